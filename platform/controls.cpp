@@ -1,0 +1,81 @@
+#include "controls.h"
+#include "twips.h"
+#include <QPainter>
+#include <QPalette>
+
+namespace oc {
+
+void setBackColor(QWidget* w, OleColor c)
+{
+    QPalette pal = w->palette();
+    const QColor q = toQColor(c);
+    pal.setColor(QPalette::Window, q);
+    pal.setColor(QPalette::Base, q);
+    pal.setColor(QPalette::Button, q);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void setForeColor(QWidget* w, OleColor c)
+{
+    QPalette pal = w->palette();
+    const QColor q = toQColor(c);
+    pal.setColor(QPalette::WindowText, q);
+    pal.setColor(QPalette::Text, q);
+    pal.setColor(QPalette::ButtonText, q);
+    w->setPalette(pal);
+}
+
+QFont classicFont(const QString& family, double points, bool bold, bool underline)
+{
+    QFont f(family);
+    const bool serif = family.contains(QLatin1String("Serif")) && !family.contains(QLatin1String("Sans"));
+    f.setStyleHint(serif ? QFont::Serif : QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+{
+    connect(this, &QCheckBox::stateChanged, this, &CheckBox::Click);
+}
+
+int CheckBox::Value() const
+{
+    switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void CheckBox::setValue(int v)
+{
+    if (v == 2) setTristate(true);
+    setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+LineControl::LineControl(QWidget* parent, double x1, double y1, double x2, double y2,
+                         OleColor color, int widthPx)
+    : QWidget(parent), m_color(toQColor(color)), m_width(std::max(1, widthPx))
+{
+    const QPoint a(twipsToPx(x1), twipsToPx(y1));
+    const QPoint b(twipsToPx(x2), twipsToPx(y2));
+    const int pad = m_width;
+    const QRect box = QRect(a, b).normalized().adjusted(-pad, -pad, pad, pad);
+    setGeometry(box);
+    m_a = a - box.topLeft();
+    m_b = b - box.topLeft();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(QPen(m_color, m_width));
+    p.drawLine(m_a, m_b);
+}
+
+} // namespace oc

@@ -1,0 +1,45 @@
+#pragma once
+// Small pieces the windows' layouts share: colours and fonts by their classic
+// names, and the few simple controls whose behaviour differs from Qt's.
+
+#include "syscolor.h"
+#include <QCheckBox>
+#include <QFont>
+#include <QWidget>
+
+namespace oc {
+
+void setBackColor(QWidget* w, OleColor c);
+void setForeColor(QWidget* w, OleColor c);
+/// A font asked for by name ("MS Serif", "MS Sans Serif"); fontconfig substitutes a face.
+QFont classicFont(const QString& family, double points, bool bold = false, bool underline = false);
+
+/// A check box whose value is 0, 1 or 2 (greyed) and whose Click fires on every
+/// real change of the value, also when code sets it.
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(const QString& caption, QWidget* parent = nullptr);
+    int Value() const;
+    void setValue(int v);
+Q_SIGNALS:
+    void Click();
+};
+
+/// A line drawn between two points given in twips relative to its parent.
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    LineControl(QWidget* parent, double x1, double y1, double x2, double y2, OleColor color,
+                int widthPx = 1);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QPoint m_a, m_b;
+    QColor m_color;
+    int m_width;
+};
+
+} // namespace oc

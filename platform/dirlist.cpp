@@ -1,0 +1,108 @@
+#include "dirlist.h"
+#include "filelist.h"
+#include "volumes.h"
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
+
+namespace oc {
+
+namespace {
+QString cleanFolder(const QString& p)
+{
+    QString c = QDir::cleanPath(p);
+    return c.isEmpty() ? QStringLiteral("/") : c;
+}
+} // namespace
+
+DirList::DirList(QWidget* parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
+    fill(cleanFolder(QDir::currentPath()));
+}
+
+int DirList::setPath(const QString& path)
+{
+    QString target = isSystemDriveText(path) ? QStringLiteral("/") : path;
+    if (target.isEmpty()) return ErrPathNotFound;
+    if (!QDir::isAbsolutePath(target)) target = QDir(m_path).absoluteFilePath(target);
+    target = cleanFolder(target);
+    const Volume v = volumeOf(target);
+    if (!volumeReady(v)) return ErrDeviceUnavailable;
+    QFileInfo fi(target);
+    if (!fi.exists() || !fi.isDir() || !QDir(target).isReadable()) return ErrPathNotFound;
+    if (target == m_path) return 0;
+    if (!fill(target)) return ErrPathNotFound;
+    Q_EMIT Change();
+    return 0;
+}
+
+int DirList::setPathToDrive(const QString& driveText)
+{
+    Volume v;
+    if (!volumeForDriveText(driveText, &v)) return ErrDeviceUnavailable;
+    if (!volumeReady(v)) return ErrDeviceUnavailable;
+    return setPath(lastFolderOn(v));
+}
+
+void DirList::Refresh()
+{
+    if (QFileInfo(m_path).isDir()) fill(m_path);
+}
+
+bool DirList::fill(const QString& path)
+{
+    QDir dir(path);
+    if (!dir.exists()) return false;
+    QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(subs.begin(), subs.end(), naturalLess);
+
+    m_path = path;
+    rememberFolder(path);
+    const QSignalBlocker block(this);
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The chain from the volume root (or "/") down to the open folder.
+    QStringList chain;
+    for (QString p = path;; p = cleanFolder(QFileInfo(p).path())) {
+        chain.prepend(p);
+        if (p == "/") break;
+    }
+    int depth = 0;
+    for (const QString& p : chain) {
+        const QString name = p == "/" ? QStringLiteral("/") : QFileInfo(p).fileName();
+        auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + name, this);
+        item->setData(Qt::UserRole, p);
+        ++depth;
+    }
+    setCurrentRow(count() - 1);
+    for (const QString& s : subs) {
+        if (s.startsWith('.')) continue;
+        auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + s, this);
+        item->setData(Qt::UserRole, path == "/" ? "/" + s : path + "/" + s);
+    }
+    return true;
+}
+
+void DirList::openItem(QListWidgetItem* item)
+{
+    if (!item) return;
+    setPath(item->data(Qt::UserRole).toString());
+}
+
+void DirList::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        openItem(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
+} // namespace oc

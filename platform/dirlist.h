@@ -1,0 +1,36 @@
+#pragma once
+#include <QListWidget>
+
+namespace oc {
+
+/// The directory list: the open folder's ancestors from the volume root down,
+/// then its subfolders. A double click or Enter opens a folder. Change fires on
+/// a real change of Path, whether the user or code made it.
+class DirList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirList(QWidget* parent = nullptr);
+
+    QString Path() const { return m_path; }
+    /// Opens a folder. "c:\" and its spellings stand for "/". Returns 0, or
+    /// ErrDeviceUnavailable (68) when the volume is not ready, or ErrPathNotFound
+    /// (76) when the folder does not exist or cannot be read; on failure the
+    /// list stays as it was.
+    int setPath(const QString& path);
+    /// Moves to a drive: the folder last shown on that volume, or its root.
+    int setPathToDrive(const QString& driveText);
+    void Refresh();
+
+Q_SIGNALS:
+    void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool fill(const QString& path);
+    void openItem(QListWidgetItem* item);
+    QString m_path;
+};
+
+} // namespace oc

@@ -1,0 +1,29 @@
+#pragma once
+#include <QComboBox>
+
+namespace oc {
+
+/// The drive list: one entry per volume. Change fires on a real change of the
+/// drive, whether the user or code made it.
+class DriveList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    /// The current drive's text.
+    QString Drive() const;
+    /// Accepts a drive text, a root path, any path on a volume, or "c:\" / "C:".
+    /// Unknown texts are ignored.
+    void setDrive(const QString& text);
+    void Refresh();
+
+Q_SIGNALS:
+    void Change();
+
+private:
+    void fill();
+    void onActivated(int index);
+    QString m_drive;
+};
+
+} // namespace oc

@@ -1,0 +1,285 @@
+#include "filelist.h"
+#include "volumes.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QStringDecoder>
+#include <QStringListModel>
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace oc {
+
+namespace {
+
+// Case-blind wildcard match of the whole name: "*" any run, "?" one character.
+bool wildMatch(const QChar* n, qsizetype nl, const QChar* p, qsizetype pl)
+{
+    qsizetype ni = 0, pi = 0, starP = -1, starN = 0;
+    while (ni < nl) {
+        if (pi < pl && (p[pi] == '?' || p[pi].toCaseFolded() == n[ni].toCaseFolded())) {
+            ++ni;
+            ++pi;
+        } else if (pi < pl && p[pi] == '*') {
+            starP = pi++;
+            starN = ni;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ni = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (pi < pl && p[pi] == '*') ++pi;
+    return pi == pl;
+}
+
+int compareDigits(const QString& a, qsizetype& i, const QString& b, qsizetype& j)
+{
+    qsizetype si = i, sj = j;
+    while (si < a.size() && a[si] == '0') ++si;
+    while (sj < b.size() && b[sj] == '0') ++sj;
+    qsizetype ei = si, ej = sj;
+    while (ei < a.size() && a[ei].isDigit()) ++ei;
+    while (ej < b.size() && b[ej].isDigit()) ++ej;
+    const qsizetype la = ei - si, lb = ej - sj;
+    int r = 0;
+    if (la != lb) {
+        r = la < lb ? -1 : 1;
+    } else {
+        for (qsizetype k = 0; k < la; ++k) {
+            if (a[si + k] != b[sj + k]) {
+                r = a[si + k] < b[sj + k] ? -1 : 1;
+                break;
+            }
+        }
+    }
+    i = ei;
+    j = ej;
+    return r;
+}
+
+} // namespace
+
+bool naturalLess(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const QChar ca = a[i], cb = b[j];
+        if (ca.isDigit() && cb.isDigit()) {
+            const int r = compareDigits(a, i, b, j);
+            if (r != 0) return r < 0;
+            continue;
+        }
+        const QChar fa = ca.toCaseFolded(), fb = cb.toCaseFolded();
+        if (fa != fb) return fa < fb;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
+    // Equal but for case or leading zeros: keep a stable, total order.
+    return a < b;
+}
+
+QStringList FileList::splitPattern(const QString& pattern)
+{
+    QStringList out;
+    for (const QString& part : pattern.split(';', Qt::SkipEmptyParts)) {
+        const QString p = part.trimmed();
+        if (!p.isEmpty()) out.append(p == "*.*" ? QStringLiteral("*") : p);
+    }
+    if (out.isEmpty()) out.append(QStringLiteral("*"));
+    return out;
+}
+
+bool FileList::matchesPattern(const QString& name, const QStringList& patterns)
+{
+    for (const QString& p : patterns)
+        if (p == "*" || wildMatch(name.constData(), name.size(), p.constData(), p.size())) return true;
+    return false;
+}
+
+QStringList FileList::listFolder(const QString& folder, const QStringList& patterns,
+                                 bool showHidden, bool* ok)
+{
+    QStringList names;
+    const QByteArray enc = QFile::encodeName(folder);
+    DIR* d = ::opendir(enc.constData());
+    if (ok) *ok = d != nullptr;
+    if (!d) return names;
+    const int dfd = ::dirfd(d);
+    while (dirent* e = ::readdir(d)) {
+        const char* raw = e->d_name;
+        if (raw[0] == '.' && (!showHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
+        bool isFile = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isFile = ::fstatat(dfd, raw, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!isFile) continue;
+        // A name that is not valid UTF-8 could not be handed back to the file
+        // system unchanged, so it is never listed.
+        auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString name = toUtf16(QByteArrayView(raw));
+        if (toUtf16.hasError()) continue;
+        if (matchesPattern(name, patterns)) names.append(std::move(name));
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end(), naturalLess);
+    return names;
+}
+
+FileList::FileList(QWidget* parent) : QListView(parent), m_model(new QStringListModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    m_patterns = splitPattern(m_pattern);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &FileList::onCurrentChanged);
+    relist(QDir::cleanPath(QDir::currentPath()));
+}
+
+int FileList::setPath(const QString& path)
+{
+    QString target = isSystemDriveText(path) ? QStringLiteral("/") : QDir::cleanPath(path);
+    if (target.isEmpty()) return ErrPathNotFound;
+    if (!volumeReady(volumeOf(target))) return ErrDeviceUnavailable;
+    if (!QFileInfo(target).isDir()) return ErrPathNotFound;
+    if (target == m_path) return 0;
+    if (!relist(target)) return ErrPathNotFound;
+    Q_EMIT PathChange();
+    return 0;
+}
+
+void FileList::setPattern(const QString& pattern)
+{
+    if (pattern == m_pattern) return;
+    m_pattern = pattern;
+    m_patterns = splitPattern(pattern);
+    relist(m_path);
+    Q_EMIT PatternChange();
+}
+
+void FileList::setShowHidden(bool on)
+{
+    if (on == m_showHidden) return;
+    m_showHidden = on;
+    relist(m_path);
+}
+
+void FileList::setMultiSelect(MultiSelectMode mode)
+{
+    setSelectionMode(mode == MultiSelectExtended ? QAbstractItemView::ExtendedSelection
+                     : mode == MultiSelectSimple ? QAbstractItemView::MultiSelection
+                                                 : QAbstractItemView::SingleSelection);
+}
+
+bool FileList::relist(const QString& path)
+{
+    bool ok = false;
+    QStringList names = listFolder(path, m_patterns, m_showHidden, &ok);
+    if (!ok) return false;
+    m_silent = true;
+    m_path = path;
+    m_names = std::move(names);
+    m_model->setStringList(m_names);
+    selectionModel()->clearCurrentIndex();
+    m_silent = false;
+    return true;
+}
+
+void FileList::Refresh() { relist(m_path); }
+
+QString FileList::List(int index) const
+{
+    return index >= 0 && index < m_names.size() ? m_names.at(index) : QString();
+}
+
+int FileList::ListIndex() const
+{
+    const QModelIndex cur = selectionModel()->currentIndex();
+    return cur.isValid() ? cur.row() : -1;
+}
+
+void FileList::setListIndex(int index)
+{
+    if (index < 0 || index >= m_names.size()) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex mi = m_model->index(index);
+    if (selectionMode() == QAbstractItemView::SingleSelection)
+        selectionModel()->setCurrentIndex(mi, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->setCurrentIndex(mi, QItemSelectionModel::NoUpdate);
+    scrollTo(mi);
+}
+
+QString FileList::FileName() const { return List(ListIndex()); }
+
+bool FileList::Selected(int index) const
+{
+    return index >= 0 && index < m_names.size() && selectionModel()->isRowSelected(index, QModelIndex());
+}
+
+void FileList::setSelected(int index, bool on)
+{
+    if (index < 0 || index >= m_names.size()) return;
+    selectionModel()->select(m_model->index(index),
+                             on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+int FileList::SelectedCount() const
+{
+    // Sum the ranges: probing each row against a fragmented selection is quadratic.
+    int n = 0;
+    for (const QItemSelectionRange& r : selectionModel()->selection()) n += r.height();
+    return n;
+}
+
+void FileList::selectAllEntries()
+{
+    if (m_names.isEmpty()) return;
+    QItemSelection all(m_model->index(0), m_model->index(m_names.size() - 1));
+    selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
+}
+
+void FileList::selectNoEntries() { selectionModel()->clearSelection(); }
+
+void FileList::onCurrentChanged()
+{
+    if (!m_silent) Q_EMIT Click();
+}
+
+void FileList::mousePressEvent(QMouseEvent* e)
+{
+    m_pressRow = ListIndex();
+    QListView::mousePressEvent(e);
+}
+
+void FileList::mouseReleaseEvent(QMouseEvent* e)
+{
+    QListView::mouseReleaseEvent(e);
+    const QModelIndex at = indexAt(e->position().toPoint());
+    // A click on the item that was already current is a click all the same.
+    if (at.isValid() && at.row() == m_pressRow && at.row() == ListIndex()) Q_EMIT Click();
+    m_pressRow = -2;
+    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2
+                     : e->button() == Qt::MiddleButton ? 4 : 0;
+    const auto mods = e->modifiers();
+    const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
+                      (mods & Qt::AltModifier ? 4 : 0);
+    Q_EMIT MouseUp(button, shift, float(e->position().x()), float(e->position().y()));
+}
+
+void FileList::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QListView::mouseDoubleClickEvent(e);
+    Q_EMIT DblClick();
+}
+
+} // namespace oc

@@ -1,0 +1,82 @@
+#pragma once
+#include <QListView>
+#include <QStringList>
+
+class QStringListModel;
+
+namespace oc {
+
+/// The file list: the names of the files of one folder that match Pattern
+/// (";"-joined wildcards, case-blind), in natural case-blind order. Names that
+/// are not valid UTF-8 are never listed. Click fires when ListIndex changes
+/// (mouse, keyboard or code) and on a click on the current item.
+class FileList : public QListView {
+    Q_OBJECT
+public:
+    enum MultiSelectMode { MultiSelectNone = 0, MultiSelectSimple = 1, MultiSelectExtended = 2 };
+
+    explicit FileList(QWidget* parent = nullptr);
+
+    QString Path() const { return m_path; }
+    /// Returns 0, or ErrPathNotFound / ErrDeviceUnavailable; the list stays on failure.
+    int setPath(const QString& path);
+    QString Pattern() const { return m_pattern; }
+    /// A real change re-reads the folder.
+    void setPattern(const QString& pattern);
+    void setShowHidden(bool on);
+    void setMultiSelect(MultiSelectMode mode);
+
+    int ListCount() const { return m_names.size(); }
+    QString List(int index) const;
+    const QStringList& names() const { return m_names; }
+    int ListIndex() const;
+    void setListIndex(int index);
+    /// The name at ListIndex, or "".
+    QString FileName() const;
+
+    bool Selected(int index) const;
+    void setSelected(int index, bool on);
+    /// Counted from the selection's ranges, not entry by entry.
+    int SelectedCount() const;
+    /// Select every entry / none, each in one step.
+    void selectAllEntries();
+    void selectNoEntries();
+
+    /// Re-reads the folder; ListIndex becomes -1.
+    void Refresh();
+
+    /// Lists the names of a folder as the list would (for benchmarks and other lists).
+    static QStringList listFolder(const QString& folder, const QStringList& patterns,
+                                  bool showHidden, bool* ok = nullptr);
+    static QStringList splitPattern(const QString& pattern);
+    static bool matchesPattern(const QString& name, const QStringList& patterns);
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+    void MouseUp(int button, int shift, float x, float y);
+    void PathChange();
+    void PatternChange();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    bool relist(const QString& path);
+    void onCurrentChanged();
+    QStringListModel* m_model;
+    QStringList m_names;
+    QStringList m_patterns;
+    QString m_path;
+    QString m_pattern = "*.*";
+    bool m_showHidden = false;
+    bool m_silent = false;
+    int m_pressRow = -2;
+};
+
+/// Natural, case-blind order: "IMG_2" before "IMG_10".
+bool naturalLess(const QString& a, const QString& b);
+
+} // namespace oc

@@ -1,0 +1,44 @@
+#pragma once
+#include "picture.h"
+#include "syscolor.h"
+#include <QFrame>
+#include <QPixmap>
+
+namespace oc {
+
+/// The viewer's picture frame: one picture, shown clipped at its own size,
+/// stretched over the frame, or zoomed to the largest size that fits, always
+/// centred, on the back colour.
+class ImageFrame : public QFrame {
+    Q_OBJECT
+public:
+    enum SizeMode { Clip = 0, Stretch = 1, Zoom = 3 };
+
+    explicit ImageFrame(QWidget* parent = nullptr);
+
+    const oc::Picture& Picture() const { return m_picture; }
+    void setPicture(const oc::Picture& p);
+    int PictureSizeMode() const { return m_mode; }
+    void setPictureSizeMode(int mode);
+    void setBackColor(OleColor c);
+    /// 0 flat, 1 raised, 2 sunken.
+    void setSpecialEffect(int effect);
+
+    double WidthTwips() const;
+    double HeightTwips() const;
+
+    /// The rectangle the picture is drawn into, in widget pixels (empty without a picture).
+    QRect pictureRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    oc::Picture m_picture;
+    int m_mode = Clip;
+    QPixmap m_cache;
+    QSize m_cacheFor;
+};
+
+} // namespace oc

@@ -1,0 +1,31 @@
+#pragma once
+// Modal message boxes with the classic buttons value: 0 OK, 1 OK and Cancel,
+// plus 16 critical, 32 question, 48 exclamation icon. Results: 1 OK, 2 Cancel.
+// A box without a title shows the program's title.
+
+#include <QString>
+#include <functional>
+
+namespace oc {
+
+inline constexpr int MbOkOnly = 0;
+inline constexpr int MbOkCancel = 1;
+inline constexpr int MbCritical = 16;
+inline constexpr int MbQuestion = 32;
+inline constexpr int MbExclamation = 48;
+inline constexpr int IdOk = 1;
+inline constexpr int IdCancel = 2;
+
+struct MessageBoxCall {
+    QString text;
+    int buttons = 0;
+    QString title; ///< the title as shown (program title when none was given)
+};
+
+int MsgBox(const QString& text, int buttons = MbOkOnly, const QString& title = QString());
+
+/// The one seam for tests: when set, every box goes to the hook instead of the screen.
+using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
+void setMessageBoxHook(MessageBoxHook hook);
+
+} // namespace oc

@@ -1,0 +1,75 @@
+#include "picture.h"
+#include <QImageReader>
+#include <atomic>
+#include <cmath>
+
+namespace oc {
+
+struct Picture::Data {
+    long handle = 0;
+    QSize pixelSize;
+    QImage image;
+    QString path;
+};
+
+namespace {
+std::atomic<long> g_nextHandle{1};
+}
+
+int pixelsToHimetric(int pixels) { return int(std::lround(pixels * 2540.0 / 96.0)); }
+
+Picture::Picture(const QImage& image)
+{
+    if (image.isNull()) return;
+    auto d = std::make_shared<Data>();
+    d->handle = g_nextHandle++;
+    d->pixelSize = image.size();
+    d->image = image;
+    m_d = d;
+}
+
+long Picture::Handle() const { return m_d ? m_d->handle : 0; }
+int Picture::Width() const { return m_d ? pixelsToHimetric(m_d->pixelSize.width()) : 0; }
+int Picture::Height() const { return m_d ? pixelsToHimetric(m_d->pixelSize.height()) : 0; }
+QSize Picture::pixelSize() const { return m_d ? m_d->pixelSize : QSize(); }
+QImage Picture::image() const { return m_d ? m_d->image : QImage(); }
+QString Picture::sourcePath() const { return m_d ? m_d->path : QString(); }
+
+Picture LoadPicture(const QString& path, QSize maxShown)
+{
+    QImageReader reader(path);
+    // DIB files are BMP files under another name.
+    if (path.endsWith(QLatin1String(".dib"), Qt::CaseInsensitive)) reader.setFormat("bmp");
+    reader.setAutoTransform(false);
+    if (!reader.canRead()) {
+        // The name may lie about the format: let the reader look at the content.
+        reader.setDecideFormatFromContent(true);
+        reader.setFileName(path);
+        if (!reader.canRead()) return Picture();
+    }
+    const QSize full = reader.size();
+    if (full.isValid() && maxShown.isValid() && !maxShown.isEmpty() &&
+        (full.width() > maxShown.width() || full.height() > maxShown.height())) {
+        // Never decode more than the frame can show: the smallest size that
+        // still covers maxShown, proportions kept.
+        const double s = std::max(double(maxShown.width()) / full.width(),
+                                  double(maxShown.height()) / full.height());
+        if (s < 1.0) {
+            const QSize scaled(std::max(1, int(std::ceil(full.width() * s))),
+                               std::max(1, int(std::ceil(full.height() * s))));
+            reader.setScaledSize(scaled);
+        }
+    }
+    QImage img;
+    if (!reader.read(&img) || img.isNull()) return Picture();
+    auto d = std::make_shared<Picture::Data>();
+    d->handle = g_nextHandle++;
+    d->pixelSize = full.isValid() ? full : img.size();
+    d->image = std::move(img);
+    d->path = path;
+    Picture p;
+    p.m_d = d;
+    return p;
+}
+
+} // namespace oc

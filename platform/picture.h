@@ -1,0 +1,46 @@
+#pragma once
+// A loaded picture, as the picture loader returns it. It reports its size in
+// HIMETRIC (hundredths of a millimetre at 96 dots per inch) and a handle that
+// is 0 for the empty picture. Pictures are shared values: copies are cheap.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+namespace oc {
+
+class Picture {
+public:
+    Picture() = default; ///< the empty picture
+    explicit Picture(const QImage& image); ///< an in-memory picture (clipboard), its own size
+
+    bool isEmpty() const { return !m_d; }
+    /// 0 for the empty picture, otherwise a number unique to this load.
+    long Handle() const;
+    /// Size in HIMETRIC, from the picture's own pixel size: round(px * 2540 / 96).
+    int Width() const;
+    int Height() const;
+    /// The picture's own pixel size (as its file header gives it).
+    QSize pixelSize() const;
+    /// The decoded image; it may be smaller than pixelSize() when the loader
+    /// was told the picture would never be shown larger.
+    QImage image() const;
+    QString sourcePath() const;
+
+private:
+    friend Picture LoadPicture(const QString&, QSize);
+    struct Data;
+    std::shared_ptr<const Data> m_d;
+};
+
+/// Loads BMP, DIB, JPEG, GIF (first frame) and whatever else Qt reads.
+/// A missing, unreadable or undecodable file gives the empty picture.
+/// maxShown, when valid, is the largest size the picture will be drawn at:
+/// the decode then stops at the smallest size that still covers it.
+Picture LoadPicture(const QString& path, QSize maxShown = QSize());
+
+/// round(pixels * 2540 / 96)
+int pixelsToHimetric(int pixels);
+
+} // namespace oc

@@ -1,0 +1,41 @@
+#pragma once
+// Facts about the running program and the one way to end it at once.
+
+#include <QString>
+#include <functional>
+
+namespace oc {
+
+/// Title shown by message boxes without a title of their own ("Ocellan", "Picturade").
+QString programTitle();
+void setProgramTitle(const QString& title);
+
+/// Folder of the running executable, without a trailing "/" (except at the root).
+QString programFolder();
+/// Overrides the program folder (tests point it at a temporary folder).
+void setProgramFolder(const QString& folder);
+
+/// The full-path rule: folder + "/" + name, with no test for a trailing separator.
+inline QString fullPath(const QString& folder, const QString& name) { return folder + "/" + name; }
+
+struct VersionInfo {
+    int major = 1;
+    int minor = 0;
+    int revision = 0;
+    QString comments;
+    QString copyright;
+    QString trademarks;
+};
+const VersionInfo& programVersion();
+void setProgramVersion(const VersionInfo& v);
+
+/// Ends the program at once: no close or unload step of any window runs.
+/// In the real program this does not return. Tests install a hook that records
+/// the end and returns, so every caller must return right after calling it.
+void EndProgram(int exitCode = 0);
+/// True once EndProgram has been called (only observable with a test hook).
+bool programEnded();
+void setEndProgramHook(std::function<void(int)> hook);
+void resetProgramEnded();
+
+} // namespace oc

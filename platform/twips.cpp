@@ -1,0 +1,11 @@
+#include "twips.h"
+#include <QWidget>
+
+namespace oc {
+
+void placeTwips(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(twipsRect(left, top, width, height));
+}
+
+} // namespace oc

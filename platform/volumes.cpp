@@ -1,0 +1,112 @@
+#include "volumes.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+#include <algorithm>
+#include <map>
+
+namespace oc {
+
+namespace {
+
+std::function<QList<Volume>()> g_source;
+std::map<QString, QString>& lastFolders()
+{
+    static std::map<QString, QString> m;
+    return m;
+}
+
+bool isRealFileSystem(const QStorageInfo& si)
+{
+    static const QSet<QByteArray> pseudo = {
+        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "pstore",
+        "bpf", "tracefs", "debugfs", "mqueue", "hugetlbfs", "fusectl", "configfs", "autofs",
+        "binfmt_misc", "rpc_pipefs", "nsfs", "efivarfs", "squashfs", "overlay", "tmpfs",
+        "ramfs", "fuse.portal", "fuse.gvfsd-fuse", "nfsd", "selinuxfs", "none"};
+    if (pseudo.contains(si.fileSystemType())) return false;
+    const QString root = si.rootPath();
+    static const QStringList systemPlaces = {"/proc", "/sys", "/dev", "/run", "/boot/efi", "/snap", "/var/lib"};
+    for (const QString& p : systemPlaces)
+        if (root == p || root.startsWith(p + '/'))
+            return root.startsWith(QLatin1String("/run/media/"));
+    return true;
+}
+
+QList<Volume> realVolumes()
+{
+    QList<Volume> out;
+    out.append(Volume{"/", QString()});
+    for (const QStorageInfo& si : QStorageInfo::mountedVolumes()) {
+        if (!si.isValid() || si.rootPath() == "/" || !isRealFileSystem(si)) continue;
+        out.append(Volume{si.rootPath(), si.name()});
+    }
+    std::sort(out.begin() + 1, out.end(),
+              [](const Volume& a, const Volume& b) { return a.root < b.root; });
+    return out;
+}
+
+} // namespace
+
+QList<Volume> volumes() { return g_source ? g_source() : realVolumes(); }
+
+void setVolumeSource(std::function<QList<Volume>()> source) { g_source = std::move(source); }
+
+bool isSystemDriveText(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == "c:" || t == "c:\\" || t == "c:/";
+}
+
+Volume volumeOf(const QString& path)
+{
+    Volume best{"/", QString()};
+    for (const Volume& v : volumes()) {
+        if (v.root == "/") {
+            best = v;
+            break;
+        }
+    }
+    int bestLen = 1;
+    for (const Volume& v : volumes()) {
+        if (v.root == "/") continue;
+        if ((path == v.root || path.startsWith(v.root + '/')) && v.root.size() > bestLen) {
+            best = v;
+            bestLen = v.root.size();
+        }
+    }
+    return best;
+}
+
+bool volumeForDriveText(const QString& driveText, Volume* out)
+{
+    const QList<Volume> all = volumes();
+    if (isSystemDriveText(driveText)) {
+        *out = all.isEmpty() ? Volume{"/", QString()} : all.first();
+        return true;
+    }
+    for (const Volume& v : all) {
+        if (v.text() == driveText || v.root == driveText) {
+            *out = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool volumeReady(const Volume& v)
+{
+    QFileInfo fi(v.root);
+    return fi.exists() && fi.isDir() && fi.isReadable() && QDir(v.root).isReadable();
+}
+
+QString lastFolderOn(const Volume& v)
+{
+    auto it = lastFolders().find(v.root);
+    if (it != lastFolders().end() && QFileInfo(it->second).isDir()) return it->second;
+    return v.root;
+}
+
+void rememberFolder(const QString& folder) { lastFolders()[volumeOf(folder).root] = folder; }
+
+} // namespace oc

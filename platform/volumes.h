@@ -1,0 +1,41 @@
+#pragma once
+// Drives are the mounted volumes that hold real file systems, "/" first.
+// A drive's text is its root path, followed by " [label]" when it has a label.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace oc {
+
+struct Volume {
+    QString root;  ///< mount point, "/" for the system drive
+    QString label; ///< may be empty
+    QString text() const { return label.isEmpty() ? root : root + " [" + label + "]"; }
+};
+
+/// The listed volumes, "/" first, then by root path.
+QList<Volume> volumes();
+/// Tests replace the source of volumes; an empty function restores the real one.
+void setVolumeSource(std::function<QList<Volume>()> source);
+
+/// The volume whose root is the longest prefix of path ("/" when none other).
+Volume volumeOf(const QString& path);
+/// The volume named by a drive text (a listed text, a root path, or "c:\", "C:", ...).
+/// Returns false when the text names no listed volume.
+bool volumeForDriveText(const QString& driveText, Volume* out);
+/// True for the texts that stand for the system drive: "c:", "c:\", "C:", "C:\".
+bool isSystemDriveText(const QString& text);
+
+/// A volume is ready when its root exists and can be read.
+bool volumeReady(const Volume& v);
+
+/// The folder last shown on a volume by any directory list (its root when none).
+QString lastFolderOn(const Volume& v);
+void rememberFolder(const QString& folder);
+
+/// Error numbers the lists report.
+inline constexpr int ErrDeviceUnavailable = 68;
+inline constexpr int ErrPathNotFound = 76;
+
+} // namespace oc

@@ -1,0 +1,126 @@
+#include "window.h"
+#include "program.h"
+#include "twips.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace oc {
+
+namespace {
+QList<Window*>& registry()
+{
+    static QList<Window*> list;
+    return list;
+}
+std::function<void()> g_lastGone;
+} // namespace
+
+Window::Window(QWidget* parent) : QMainWindow(parent), m_client(new QWidget(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setCentralWidget(m_client);
+}
+
+Window::~Window() { registry().removeAll(this); }
+
+void Window::setClientSizeTwips(double width, double height, bool fixed)
+{
+    const QSize s = twipsSize(width, height);
+    m_client->setMinimumSize(fixed ? s : QSize(0, 0));
+    if (fixed) m_client->setMaximumSize(s);
+    const int menuH = menuBar() && !menuBar()->actions().isEmpty() ? menuBar()->sizeHint().height() : 0;
+    resize(s.width(), s.height() + menuH);
+    if (fixed) setFixedSize(s.width(), s.height() + menuH);
+}
+
+double Window::LeftTwips() const { return pxToTwips(frameGeometry().x()); }
+double Window::TopTwips() const { return pxToTwips(frameGeometry().y()); }
+double Window::WidthTwips() const { return pxToTwips(frameGeometry().width()); }
+double Window::HeightTwips() const { return pxToTwips(frameGeometry().height()); }
+
+void Window::Show()
+{
+    if (m_loading) m_hiddenDuringLoad = false;
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (m_firstMaximized) {
+            showMaximized();
+        } else {
+            if (QScreen* s = QGuiApplication::primaryScreen()) {
+                const QRect avail = s->availableGeometry();
+                QRect g = frameGeometry();
+                g.moveCenter(avail.center());
+                move(g.topLeft());
+            }
+            show();
+        }
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void Window::Hide()
+{
+    if (m_loading) m_hiddenDuringLoad = true;
+    hide();
+}
+
+void Window::closeEvent(QCloseEvent* e)
+{
+    // The registry decides: the window may refuse, or unload (and go).
+    e->ignore();
+    Windows::unload(this, UnloadReason::User);
+}
+
+bool Window::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) ActivateStep();
+    return QMainWindow::event(e);
+}
+
+const QList<Window*>& Windows::loaded() { return registry(); }
+
+bool Windows::programEndedFlag() { return programEnded(); }
+
+void Windows::load(Window* w)
+{
+    registry().append(w);
+    w->m_loading = true;
+    w->LoadStep();
+    w->m_loading = false;
+}
+
+bool Windows::unload(Window* w, UnloadReason reason)
+{
+    if (!registry().contains(w)) return true;
+    if (!w->QueryUnload(reason) || programEnded()) return false;
+    if (!registry().contains(w)) return true; // its own step unloaded it
+    w->UnloadStep();
+    if (programEnded()) return false;
+    registry().removeAll(w);
+    w->hide();
+    w->deleteLater();
+    if (registry().isEmpty()) {
+        if (g_lastGone)
+            g_lastGone();
+        else
+            QCoreApplication::exit(0);
+    }
+    return true;
+}
+
+void Windows::destroyAll()
+{
+    const QList<Window*> all = registry();
+    registry().clear();
+    for (Window* w : all) delete w;
+}
+
+void Windows::setLastWindowGoneHook(std::function<void()> hook) { g_lastGone = std::move(hook); }
+
+} // namespace oc

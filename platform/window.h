@@ -1,0 +1,108 @@
+#pragma once
+// A program window with the classic life cycle: loaded hidden on first
+// reference (its load step runs once), shown and hidden, a close request that
+// it may refuse, and an unload step. The registry (Windows) keeps the loaded
+// windows in load order. A window object is destroyed when it unloads, so
+// state that must outlive an unload lives outside it.
+
+#include <QList>
+#include <QMainWindow>
+#include <functional>
+#include <typeindex>
+
+namespace oc {
+
+enum class UnloadReason { User, Code };
+
+class Window : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    /// The load step; runs once, right after the window is first referenced.
+    virtual void LoadStep() {}
+    /// Runs each time the window becomes the program's active window.
+    virtual void ActivateStep() {}
+    /// Asked before an unload; return false to refuse it.
+    virtual bool QueryUnload(UnloadReason) { return true; }
+    /// Runs when the unload goes ahead, before the window goes.
+    virtual void UnloadStep() {}
+
+    /// Show, loading first if needed: the first show of a window centres it on
+    /// the screen (or maximises it, see setFirstShowMaximized).
+    void Show();
+    void Hide();
+    bool Visible() const { return isVisible(); }
+    void setFirstShowMaximized(bool on) { m_firstMaximized = on; }
+
+    /// The client area: everything below the menu bar. Positions in twips are
+    /// relative to it.
+    QWidget* client() const { return m_client; }
+    void setClientSizeTwips(double width, double height, bool fixed);
+
+    double LeftTwips() const;
+    double TopTwips() const;
+    double WidthTwips() const;
+    double HeightTwips() const;
+    bool Minimized() const { return isMinimized(); }
+
+    bool hiddenDuringLoad() const { return m_hiddenDuringLoad; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    friend class Windows;
+    QWidget* m_client;
+    bool m_firstMaximized = false;
+    bool m_shownOnce = false;
+    bool m_loading = false;
+    bool m_hiddenDuringLoad = false;
+};
+
+/// The registry of loaded windows.
+class Windows {
+public:
+    /// The loaded window of type W, loading it hidden (and running its load step) if needed.
+    template <class W> static W* get()
+    {
+        if (W* w = find<W>()) return w;
+        auto* w = new W();
+        load(w);
+        return w;
+    }
+    template <class W> static W* find()
+    {
+        for (Window* w : loaded())
+            if (auto* t = dynamic_cast<W*>(w)) return t;
+        return nullptr;
+    }
+    template <class W> static bool isLoaded() { return find<W>() != nullptr; }
+
+    /// Loads the start-up window and shows it unless its load step hid it.
+    template <class W> static W* startUp()
+    {
+        W* w = get<W>();
+        if (!w->hiddenDuringLoad() && !programEndedFlag()) w->Show();
+        return w;
+    }
+
+    /// In load order.
+    static const QList<Window*>& loaded();
+    /// Asks the window (QueryUnload), runs its unload step and removes it.
+    /// Returns false when it refused or the program ended meanwhile. When the
+    /// last window has gone the program ends.
+    static bool unload(Window* w, UnloadReason reason = UnloadReason::Code);
+    /// Destroys every loaded window without any of their steps (tests, program end).
+    static void destroyAll();
+    /// Called when the last window has unloaded; the default quits the event loop.
+    static void setLastWindowGoneHook(std::function<void()> hook);
+
+private:
+    static void load(Window* w);
+    static bool programEndedFlag();
+};
+
+} // namespace oc

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Set-up (see setup.sh), then start Ocellan from its program folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh"
+exec "$here/build/bin/Ocellan" "$@"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Set-up (see setup.sh), then every test: unit tests offscreen, end-to-end
+# runs of the real programs under Xvfb.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh"
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+ctest --test-dir "$here/build" --output-on-failure -j"$jobs" "$@"

@@ -1,0 +1,44 @@
+#pragma once
+// Shared test seams: scripted message boxes, the end-of-program hook and
+// fresh temporary folders.
+
+#include "messagebox.h"
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace octest {
+
+/// Records every message box and answers from a script (then OK).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    void answer(QList<int> answers) { m_answers = std::move(answers); }
+    const QList<oc::MessageBoxCall>& calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+    QStringList texts() const;
+
+private:
+    QList<oc::MessageBoxCall> m_calls;
+    QList<int> m_answers;
+};
+
+/// Makes EndProgram record and return instead of ending the test process.
+class EndProgramRecorder {
+public:
+    EndProgramRecorder();
+    ~EndProgramRecorder();
+    bool ended() const;
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+/// Writes a small picture file (format from the suffix) and returns its path.
+QString writePicture(const QString& path, int width, int height, Qt::GlobalColor color = Qt::red);
+/// Writes bytes to a file.
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace octest

@@ -1,0 +1,71 @@
+# Shared steps of the end-to-end scripts: a private X server, screenshots,
+# and waiting for windows. Source it; it sets DISPLAY and cleans up on exit.
+set -euo pipefail
+: "${OC_BIN:?}" "${OC_TESTS:?}"
+E2E_WORK=$(mktemp -d)
+export XDG_CONFIG_HOME="$E2E_WORK/config" XDG_DATA_HOME="$E2E_WORK/data" XDG_RUNTIME_DIR="$E2E_WORK/run"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+E2E_PIDS=()
+
+e2e_cleanup() {
+    local p
+    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
+    rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+# Starts Xvfb on a free display.
+e2e_start_x() {
+    local d
+    for d in $(seq 90 140); do
+        [ -e "/tmp/.X$d-lock" ] && continue
+        Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+        E2E_XVFB=$!
+        sleep 0.5
+        if kill -0 "$E2E_XVFB" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+            export DISPLAY=":$d"
+            return 0
+        fi
+    done
+    echo "e2e: no display could be started" >&2
+    return 1
+}
+
+# e2e_wait_window NAME [SECONDS]: waits for a visible window whose title matches NAME; prints its id.
+e2e_wait_window() {
+    local name=$1 secs=${2:-20} i id
+    for i in $(seq 1 $((secs * 5))); do
+        id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | tail -n 1 || true)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.2
+    done
+    echo "e2e: window '$name' did not appear" >&2
+    return 1
+}
+
+# e2e_wait_gone NAME [SECONDS]
+e2e_wait_gone() {
+    local name=$1 secs=${2:-10} i
+    for i in $(seq 1 $((secs * 5))); do
+        xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# e2e_shot FILE: a screenshot of the whole screen.
+e2e_shot() { import -window root "$1"; }
+
+# e2e_probe ARGS...: imageprobe on a screenshot.
+e2e_probe() { "$OC_TESTS/imageprobe" "$@"; }
+
+# e2e_window_geometry ID: prints "X Y W H" of a window.
+e2e_window_geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+e2e_fail() { echo "e2e FAILED: $*" >&2; exit 1; }
