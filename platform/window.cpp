@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 
 namespace oc {
@@ -16,6 +17,8 @@ QList<Window*>& registry()
     return list;
 }
 std::function<void()> g_lastGone;
+// The window whose activate step ran last: the program's active window.
+QPointer<Window> g_activeWindow;
 } // namespace
 
 Window::Window(QWidget* parent) : QMainWindow(parent), m_client(new QWidget(this))
@@ -70,6 +73,8 @@ void Window::Show()
 void Window::Hide()
 {
     if (m_loading) m_hiddenDuringLoad = true;
+    // Shown again, it becomes the active window anew.
+    if (g_activeWindow == this) g_activeWindow = nullptr;
     hide();
 }
 
@@ -82,7 +87,13 @@ void Window::closeEvent(QCloseEvent* e)
 
 bool Window::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) ActivateStep();
+    // The step answers a change of the program's active window. Coming back
+    // from another program, or from one of our message boxes, finds the same
+    // window active and runs nothing: the window is as the user left it.
+    if (e->type() == QEvent::WindowActivate && g_activeWindow != this) {
+        g_activeWindow = this;
+        ActivateStep();
+    }
     return QMainWindow::event(e);
 }
 

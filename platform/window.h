@@ -22,7 +22,10 @@ public:
 
     /// The load step; runs once, right after the window is first referenced.
     virtual void LoadStep() {}
-    /// Runs each time the window becomes the program's active window.
+    /// Runs each time the window becomes the program's active window: after
+    /// another of its windows was active, or after it was hidden. Focus coming
+    /// back to the same window (from another program or a message box) does
+    /// not run it.
     virtual void ActivateStep() {}
     /// Asked before an unload; return false to refuse it.
     virtual bool QueryUnload(UnloadReason) { return true; }

@@ -14,6 +14,7 @@
 #include "controls.h"
 #include "timer.h"
 #include "twips.h"
+#include "webbrowser.h"
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -298,7 +299,7 @@ void Main::mnuAboutClick() { Windows::get<frmAbout>()->Show(); }
 void Main::mnuCreditsClick()
 {
     frmBrowser* help = Windows::get<frmBrowser>();
-    help->Navigate(programFolder() + "/Help.htm");
+    help->WebBrowser1->Navigate(programFolder() + "/Help.htm");
     help->Show();
 }
 

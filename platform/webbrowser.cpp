@@ -1,0 +1,52 @@
+#include "webbrowser.h"
+#include <QDir>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace oc {
+
+WebBrowser::WebBrowser(QWidget* parent) : QTextBrowser(parent)
+{
+    setOpenLinks(true);
+    setOpenExternalLinks(true);
+}
+
+void WebBrowser::Navigate(const QString& location)
+{
+    // A path is a local file; "//Help.htm" (a page in the root folder) must
+    // not be read as a network host.
+    const QUrl url = location.startsWith('/') ? QUrl::fromLocalFile(QDir::cleanPath(location))
+                                              : QUrl::fromUserInput(location);
+    // The same location again is read again: the page may have changed, and
+    // a navigation always starts at the top of the page.
+    if (url == source())
+        reload();
+    else
+        setSource(url);
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+QString WebBrowser::LocationURL() const { return source().toString(); }
+
+QString WebBrowser::notFoundPage(const QUrl& url)
+{
+    const QString where = (url.isLocalFile() ? url.toLocalFile() : url.toString()).toHtmlEscaped();
+    return QStringLiteral("<html><head><title>Cannot find the page</title></head><body>"
+                          "<h2>The page cannot be displayed</h2>"
+                          "<p>The page you are looking for could not be found or read:</p>"
+                          "<p><tt>%1</tt></p>"
+                          "<p>Check that the file exists and that you may read it.</p>"
+                          "</body></html>")
+        .arg(where);
+}
+
+QVariant WebBrowser::loadResource(int type, const QUrl& name)
+{
+    QVariant r = QTextBrowser::loadResource(type, name);
+    if (type == QTextDocument::HtmlResource && !r.isValid()) return notFoundPage(name.isRelative() ? source().resolved(name) : name);
+    return r;
+}
+
+} // namespace oc
