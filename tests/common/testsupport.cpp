@@ -1,7 +1,12 @@
 #include "testsupport.h"
 #include "program.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <cmath>
 
 namespace octest {
 
@@ -49,6 +54,55 @@ void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QString writeWav(const QString& path, int milliseconds)
+{
+    constexpr int rate = 8000;
+    const int samples = rate * milliseconds / 1000;
+    QByteArray pcm(samples * 2, '\0');
+    for (int i = 0; i < samples; ++i)
+        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)), pcm.data() + 2 * i);
+    QByteArray wav;
+    auto u32 = [&wav](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        wav.append(b, 4);
+    };
+    auto u16 = [&wav](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        wav.append(b, 2);
+    };
+    wav.append("RIFF");
+    u32(36 + pcm.size());
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(pcm.size());
+    wav.append(pcm);
+    writeFile(path, wav);
+    return path;
+}
+
+QString makeVideo(const QString& path)
+{
+    const QString gst = QStandardPaths::findExecutable("gst-launch-1.0");
+    if (gst.isEmpty()) return "gst-launch-1.0 is not installed";
+    QProcess p;
+    p.start(gst, {"-q", "videotestsrc", "num-buffers=15", "!",
+                  "video/x-raw,width=160,height=120,framerate=15/1", "!", "jpegenc", "!", "avimux",
+                  "!", "filesink", "location=" + path});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return "gst-launch-1.0 could not make a video: " + QString::fromLocal8Bit(p.readAllStandardError());
+    if (QFileInfo(path).size() == 0) return "gst-launch-1.0 made an empty video";
+    return {};
 }
 
 } // namespace octest

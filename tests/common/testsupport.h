@@ -41,4 +41,10 @@ QString writePicture(const QString& path, int width, int height, Qt::GlobalColor
 /// Writes bytes to a file.
 void writeFile(const QString& path, const QByteArray& bytes);
 
+/// Writes a mono 16-bit PCM WAV file holding a tone of the given length.
+QString writeWav(const QString& path, int milliseconds);
+/// Makes a small video file (Motion JPEG in AVI, about one second) with
+/// gst-launch-1.0. Returns "" on success, else why it could not.
+QString makeVideo(const QString& path);
+
 } // namespace octest
