@@ -1,0 +1,175 @@
+#include "program.h"
+#include "testsupport.h"
+#include "window.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QtTest>
+
+namespace {
+QStringList g_log;
+
+class WinB;
+class WinA : public oc::Window {
+public:
+    void LoadStep() override
+    {
+        g_log << "A load";
+        loadB();
+    }
+    void loadB();
+};
+class WinB : public oc::Window {
+public:
+    void LoadStep() override { g_log << "B load"; }
+    void UnloadStep() override { g_log << "B unload"; }
+};
+void WinA::loadB() { oc::Windows::get<WinB>(); } // referenced during the load: loads hidden
+
+class Refuser : public oc::Window {
+public:
+    bool refuse = true;
+    bool QueryUnload(oc::UnloadReason r) override
+    {
+        g_log << (r == oc::UnloadReason::User ? "refuser asked by user" : "refuser asked by code");
+        return !refuse;
+    }
+};
+class HidesItself : public oc::Window {
+public:
+    void LoadStep() override { Hide(); }
+};
+class Counting : public oc::Window {
+public:
+    int activations = 0;
+    void ActivateStep() override { ++activations; }
+};
+class First : public Counting {};
+class Second : public Counting {};
+} // namespace
+
+class tst_windows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        g_log.clear();
+        oc::Windows::destroyAll();
+        m_lastGone = 0;
+        oc::Windows::setLastWindowGoneHook([this] { ++m_lastGone; });
+    }
+    void cleanup() { oc::Windows::destroyAll(); }
+    void loadedHiddenOnFirstReferenceInLoadOrder();
+    void closeRequestCanBeRefused();
+    void lastUnloadEndsProgram();
+    void startUpWindowHiddenByItsLoadStep();
+    void endProgramHookRecords();
+    void activateRunsOnEachShowingAndOnSwitchingWindows();
+    void focusComingBackToTheSameWindowRunsNothing();
+
+private:
+    int m_lastGone = 0;
+};
+
+void tst_windows::loadedHiddenOnFirstReferenceInLoadOrder()
+{
+    WinA* a = oc::Windows::get<WinA>();
+    QCOMPARE(g_log, QStringList({"A load", "B load"}));
+    QCOMPARE(oc::Windows::loaded().size(), 2);
+    QCOMPARE(oc::Windows::loaded().at(0), a);
+    QVERIFY(!a->isVisible());
+    QVERIFY(!oc::Windows::find<WinB>()->isVisible());
+    QCOMPARE(oc::Windows::get<WinA>(), a); // no second load step
+    QCOMPARE(g_log.size(), 2);
+}
+
+void tst_windows::closeRequestCanBeRefused()
+{
+    Refuser* r = oc::Windows::get<Refuser>();
+    r->Show();
+    QVERIFY(!r->close());
+    QVERIFY(oc::Windows::isLoaded<Refuser>());
+    QVERIFY(r->isVisible());
+    QVERIFY(!oc::Windows::unload(r));
+    QCOMPARE(g_log, QStringList({"refuser asked by user", "refuser asked by code"}));
+    r->refuse = false;
+    QVERIFY(oc::Windows::unload(r));
+    QVERIFY(!oc::Windows::isLoaded<Refuser>());
+}
+
+void tst_windows::lastUnloadEndsProgram()
+{
+    oc::Windows::get<WinB>();
+    Refuser* r = oc::Windows::get<Refuser>();
+    r->refuse = false;
+    QVERIFY(oc::Windows::unload(oc::Windows::find<WinB>()));
+    QCOMPARE(g_log.last(), QString("B unload"));
+    QCOMPARE(m_lastGone, 0);
+    QVERIFY(oc::Windows::unload(r));
+    QCOMPARE(m_lastGone, 1);
+    // A window referenced again after its unload is a fresh load.
+    oc::Windows::get<WinB>();
+    QCOMPARE(g_log.count("B load"), 2);
+}
+
+void tst_windows::startUpWindowHiddenByItsLoadStep()
+{
+    HidesItself* h = oc::Windows::startUp<HidesItself>();
+    QVERIFY(!h->isVisible());
+    WinB* b = oc::Windows::startUp<WinB>();
+    QVERIFY(b->isVisible());
+}
+
+void tst_windows::endProgramHookRecords()
+{
+    octest::EndProgramRecorder end;
+    QVERIFY(!end.ended());
+    oc::EndProgram(0);
+    QVERIFY(end.ended());
+    QCOMPARE(end.count(), 1);
+}
+
+void tst_windows::activateRunsOnEachShowingAndOnSwitchingWindows()
+{
+    auto* a = oc::Windows::get<First>();
+    auto* b = oc::Windows::get<Second>();
+    a->Show();
+    QTRY_COMPARE(a->activations, 1);
+    a->Hide();
+    b->Show();
+    QTRY_COMPARE(b->activations, 1);
+    b->Hide();
+    a->Show();
+    QTRY_COMPARE(a->activations, 2);
+    // Both shown: moving between them is a change of the active window.
+    b->Show();
+    QTRY_COMPARE(b->activations, 2);
+    a->activateWindow();
+    QTRY_COMPARE(a->activations, 3);
+}
+
+void tst_windows::focusComingBackToTheSameWindowRunsNothing()
+{
+    auto* a = oc::Windows::get<First>();
+    a->Show();
+    QTRY_COMPARE(a->activations, 1);
+    // A message box of the program's own takes the focus and gives it back.
+    auto* box = new QMessageBox(QMessageBox::Information, "t", "x");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    box->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), box);
+    box->close();
+    a->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), a);
+    QCOMPARE(a->activations, 1);
+    // The program losing the focus to another program and getting it back.
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(!a->isActiveWindow());
+    QApplication::setActiveWindow(a);
+    QVERIFY(a->isActiveWindow());
+    QCOMPARE(a->activations, 1);
+}
+
+QTEST_MAIN(tst_windows)
+#include "tst_windows.moc"
