@@ -1,0 +1,173 @@
+// The help window as the main window's Contents command opens it: one
+// window, navigated anew each time, loaded again after a close, a missing
+// page shown as the browser shows it; its Exit and Print entries.
+#include "frmbrowser.h"
+#include "main.h"
+#include "printing.h"
+#include "program.h"
+#include "testsupport.h"
+#include "webbrowser.h"
+#include <QAction>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+using namespace oc;
+
+namespace {
+QByteArray page(const QString& heading)
+{
+    QString body = "<html><body><h1>" + heading + "</h1>";
+    for (int i = 0; i < 200; ++i) body += QString("<p>Paragraph %1 of the help.</p>").arg(i);
+    return (body + "</body></html>").toUtf8();
+}
+
+int loadedHelpWindows()
+{
+    int n = 0;
+    for (Window* w : Windows::loaded())
+        if (qobject_cast<frmBrowser*>(w)) ++n;
+    return n;
+}
+} // namespace
+
+class TestFrmBrowser : public QObject {
+    Q_OBJECT
+    QTemporaryDir* m_dir = nullptr;
+    octest::MessageBoxRecorder* m_boxes = nullptr;
+    Main* m_main = nullptr;
+
+    QString helpPath() const { return m_dir->filePath("Help.htm"); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        setProgramFolder(m_dir->path());
+        setProgramTitle("Ocellan");
+        m_boxes = new octest::MessageBoxRecorder;
+        Windows::setLastWindowGoneHook([] {});
+        m_main = Windows::startUp<Main>();
+    }
+    void cleanup()
+    {
+        Windows::destroyAll();
+        setPrintOutputFile({});
+        delete m_boxes;
+        delete m_dir;
+    }
+
+    void loadedHiddenAtStartWithNoPage()
+    {
+        frmBrowser* b = Windows::find<frmBrowser>();
+        QVERIFY(b);
+        QVERIFY(!b->isVisible());
+        QVERIFY(b->WebBrowser1->source().isEmpty());
+        QCOMPARE(b->windowTitle(), QString("Ocellan Help"));
+    }
+
+    void contentsTwiceShowsOneWindowNavigatedAnew()
+    {
+        octest::writeFile(helpPath(), page("Welcome"));
+        m_main->mnuCredits->trigger();
+        frmBrowser* b = Windows::find<frmBrowser>();
+        QVERIFY(b->isVisible());
+        QVERIFY(m_main->isVisible()); // it stands beside the main window
+        QCOMPARE(b->WebBrowser1->source(), QUrl::fromLocalFile(helpPath()));
+        QVERIFY(b->WebBrowser1->toPlainText().startsWith("Welcome"));
+
+        QScrollBar* bar = b->WebBrowser1->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+        octest::writeFile(helpPath(), page("Revised"));
+        m_main->mnuCredits->trigger();
+        QCOMPARE(Windows::find<frmBrowser>(), b);
+        QCOMPARE(loadedHelpWindows(), 1);
+        QVERIFY(b->isVisible());
+        QVERIFY(b->WebBrowser1->toPlainText().startsWith("Revised"));
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(m_boxes->calls().isEmpty());
+    }
+
+    void contentsAfterCloseLoadsItAgain_data()
+    {
+        QTest::addColumn<bool>("viaExit");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Exit entry") << true;
+    }
+    void contentsAfterCloseLoadsItAgain()
+    {
+        QFETCH(bool, viaExit);
+        octest::writeFile(helpPath(), page("Welcome"));
+        m_main->mnuCredits->trigger();
+        frmBrowser* b = Windows::find<frmBrowser>();
+        if (viaExit)
+            b->mnuExit->trigger();
+        else
+            b->close();
+        QVERIFY(!Windows::isLoaded<frmBrowser>());
+        QVERIFY(Windows::isLoaded<Main>());
+        QVERIFY(m_main->isVisible());
+
+        m_main->mnuCredits->trigger();
+        frmBrowser* again = Windows::find<frmBrowser>();
+        QVERIFY(again);
+        QVERIFY(again->isVisible());
+        QCOMPARE(loadedHelpWindows(), 1);
+        QVERIFY(again->WebBrowser1->toPlainText().startsWith("Welcome"));
+    }
+
+    void missingHelpPageStillOpensTheWindow()
+    {
+        m_main->mnuCredits->trigger();
+        frmBrowser* b = Windows::find<frmBrowser>();
+        QVERIFY(b->isVisible());
+        const QString shown = b->WebBrowser1->toPlainText();
+        QVERIFY2(shown.contains("The page cannot be displayed"), qPrintable(shown));
+        QVERIFY(shown.contains(helpPath()));
+        QVERIFY(m_boxes->calls().isEmpty()); // only the browser reports it
+
+        // Once the page is there, the next Contents shows it.
+        octest::writeFile(helpPath(), page("Welcome"));
+        m_main->mnuCredits->trigger();
+        QVERIFY(b->WebBrowser1->toPlainText().startsWith("Welcome"));
+    }
+
+    void printPrintsThePage()
+    {
+        octest::writeFile(helpPath(), page("Welcome"));
+        m_main->mnuCredits->trigger();
+        frmBrowser* b = Windows::find<frmBrowser>();
+        const QString pdf = m_dir->filePath("out.pdf");
+        setPrintOutputFile(pdf);
+        b->mnuPrint->trigger();
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        // Two hundred paragraphs fill more than one page.
+        QVERIFY(bytes.count("/Type /Page") - bytes.count("/Type /Pages") >= 2);
+        QVERIFY(m_boxes->calls().isEmpty());
+    }
+
+    void printFailuresAreSilent()
+    {
+        octest::writeFile(helpPath(), page("Welcome"));
+        m_main->mnuCredits->trigger();
+        frmBrowser* b = Windows::find<frmBrowser>();
+        setPrintOutputFile(m_dir->filePath("no/such/folder/out.pdf"));
+        b->mnuPrint->trigger();
+        QVERIFY(!QFile::exists(m_dir->filePath("no/such/folder/out.pdf")));
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            setPrintOutputFile({});
+            b->mnuPrint->trigger(); // no printer at all
+        }
+        QVERIFY(m_boxes->calls().isEmpty());
+        QVERIFY(b->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmBrowser)
+#include "tst_frmbrowser.moc"

@@ -1,0 +1,320 @@
+// The media player window among the program's windows: loaded hidden at
+// start with nothing of the media framework made, shown by "&Media Player"
+// on the program folder, a file click playing it under its caption, "&Ocellan"
+// going back and emptying the player, and the close steps with the quit
+// question answered OK and Cancel, minimised, and with nothing refusing.
+#include "dirlist.h"
+#include "drivelist.h"
+#include "filelist.h"
+#include "filerenamer.h"
+#include "frmabout.h"
+#include "frmbrowser.h"
+#include "frmmedia.h"
+#include "main.h"
+#include "mediaplayer.h"
+#include "program.h"
+#include "settings.h"
+#include "testsupport.h"
+#include "volumes.h"
+#include <QAction>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+using namespace oc;
+
+namespace {
+
+/// A window that, like the renamer, refuses every unload and asks whether
+/// to quit; OK ends the program.
+class QuitAsker : public Window {
+public:
+    bool QueryUnload(UnloadReason) override
+    {
+        if (MsgBox("Do you want to quit ?", MbOkCancel | MbQuestion, "Tessarel") == IdOk) EndProgram(0);
+        return false;
+    }
+};
+
+const QStringList kKeys = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+
+QString setting(const QString& key) { return ReadSetting("Ocellan", "Settings", key, "<none>"); }
+
+bool anyMediaPlayerMade()
+{
+    for (Window* w : Windows::loaded())
+        if (!w->findChildren<QMediaPlayer*>().isEmpty()) return true;
+    return false;
+}
+
+} // namespace
+
+class TestFrmMedia : public QObject {
+    Q_OBJECT
+    QTemporaryDir* m_dir = nullptr;
+    octest::MessageBoxRecorder* m_boxes = nullptr;
+    octest::EndProgramRecorder* m_end = nullptr;
+    int m_lastGone = 0;
+
+    QString folder() const { return m_dir->path(); }
+
+    /// Whether this build's renamer refuses unloads with its quit question.
+    bool renamerAsks()
+    {
+        FileRenamer probe;
+        m_boxes->answer({IdCancel});
+        const bool refuses = !probe.QueryUnload(UnloadReason::Code);
+        m_boxes->clear();
+        return refuses;
+    }
+
+    /// The program as it starts, then the media window shown from Main.
+    frmMedia* openMediaWindow()
+    {
+        Main* main = Windows::startUp<Main>();
+        main->mnuPlayer->trigger();
+        return Windows::find<frmMedia>();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QDir(folder()).mkdir("sub");
+        octest::writeWav(folder() + "/a.wav", 200);
+        octest::writeFile(folder() + "/b.AVI", "x");
+        octest::writeFile(folder() + "/c.mid", "x");
+        octest::writeFile(folder() + "/notes.txt", "x");
+        octest::writeFile(folder() + "/sub/deep.wav", "x");
+        setProgramFolder(folder());
+        setProgramTitle("Ocellan");
+        QFile::remove(settingsFilePath("Ocellan"));
+        m_boxes = new octest::MessageBoxRecorder;
+        m_end = new octest::EndProgramRecorder;
+        m_lastGone = 0;
+        Windows::setLastWindowGoneHook([this] { ++m_lastGone; });
+    }
+    void cleanup()
+    {
+        Windows::destroyAll();
+        setVolumeSource({});
+        delete m_end;
+        delete m_boxes;
+        delete m_dir;
+    }
+
+    void loadedHiddenAtStartWithNoPlayerMade()
+    {
+        Windows::startUp<Main>();
+        frmMedia* m = Windows::find<frmMedia>();
+        QVERIFY(m);
+        QVERIFY(!m->isVisible());
+        QCOMPARE(m->windowTitle(), QString("Media Player"));
+        QCOMPARE(m->File1->Pattern(), QString("*.wav;*.mid;*.avi;*.mpg;*.mpeg;*.mov"));
+        QCOMPARE(m->mnuExit->title(), QString("File"));
+        QCOMPARE(m->mnuViewer->text(), QString("&Ocellan"));
+        QVERIFY(!(m->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(m->windowFlags() & Qt::WindowMinimizeButtonHint);
+        // Bringing up the media framework is left to the first file.
+        QVERIFY(!m->mPlayer->player());
+        QVERIFY(!anyMediaPlayerMade());
+    }
+
+    void shownOnTheProgramFolder_data()
+    {
+        QTest::addColumn<bool>("ownDrive");
+        QTest::newRow("program folder on the system drive") << false;
+        QTest::newRow("program folder on a drive of its own") << true;
+    }
+    void shownOnTheProgramFolder()
+    {
+        QFETCH(bool, ownDrive);
+        QTemporaryDir elsewhere;
+        octest::writeFile(elsewhere.filePath("z.mov"), "x");
+        const QString home = folder();
+        if (ownDrive) setVolumeSource([home] { return QList<Volume>{{"/", ""}, {home, "DATA"}}; });
+
+        frmMedia* m = openMediaWindow();
+        QVERIFY(m->isVisible());
+        QVERIFY(!Windows::find<Main>()->isVisible());
+        QTRY_COMPARE(m->Dir1->Path(), folder());
+        QCOMPARE(m->File1->Path(), folder());
+        QCOMPARE(m->Drive1->Drive(), QString("/"));
+        QCOMPARE(m->File1->names(), (QStringList{"a.wav", "b.AVI", "c.mid"}));
+
+        // Wherever the user went, the next showing starts there again.
+        m->Dir1->setPath(elsewhere.path());
+        QCOMPARE(m->File1->names(), QStringList{"z.mov"});
+        m->mnuViewer->trigger();
+        Windows::find<Main>()->mnuPlayer->trigger();
+        QTRY_COMPARE(m->Dir1->Path(), folder());
+        QCOMPARE(m->File1->Path(), folder());
+        QCOMPARE(m->Drive1->Drive(), QString("/"));
+        QVERIFY(m_boxes->calls().isEmpty());
+    }
+
+    void listsFollowEachOther()
+    {
+        const QString home = folder();
+        setVolumeSource([home] {
+            return QList<Volume>{{"/", ""}, {home, "DATA"}, {"/nonexistent-volume", ""}};
+        });
+        frmMedia* m = openMediaWindow();
+        QTRY_COMPARE(m->Dir1->Path(), folder());
+        m->Dir1->setPath(folder() + "/sub");
+        QCOMPARE(m->File1->names(), QStringList{"deep.wav"});
+        m->File1->setPath(folder());
+        QCOMPARE(m->Dir1->Path(), folder());
+        // A drive that is not ready leaves the lists where they were, silently.
+        m->Drive1->setDrive("/nonexistent-volume");
+        QCOMPARE(m->Dir1->Path(), folder());
+        QCOMPARE(m->File1->Path(), folder());
+        QVERIFY(m_boxes->calls().isEmpty());
+        QVERIFY(!m_end->ended());
+    }
+
+    void fileClickPlaysItUnderItsCaption()
+    {
+        frmMedia* m = openMediaWindow();
+        QTRY_COMPARE(m->File1->Path(), folder());
+        m->File1->setListIndex(0);
+        QCOMPARE(m->mPlayer->FileName(), fullPath(folder(), "a.wav"));
+        QCOMPARE(m->windowTitle(), QString("Za Durarer Edezuz   Now Playing a.wav"));
+        QVERIFY(m->mPlayer->player());
+        QCOMPARE(m->mPlayer->player()->source(), QUrl::fromLocalFile(folder() + "/a.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(m->mPlayer->player()->mediaStatus(), QMediaPlayer::EndOfMedia, 15000);
+        QVERIFY(m_boxes->calls().isEmpty());
+    }
+
+    void backToTheViewerEmptiesThePlayer()
+    {
+        octest::writeWav(folder() + "/long.wav", 3000);
+        frmMedia* m = openMediaWindow();
+        QTRY_COMPARE(m->File1->Path(), folder());
+        m->File1->setListIndex(m->File1->names().indexOf("long.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(m->mPlayer->player()->playbackState(), QMediaPlayer::PlayingState, 15000);
+        octest::writeFile(folder() + "/new.mpg", "x");
+        const QString caption = m->windowTitle();
+
+        m->mnuViewer->trigger();
+        QVERIFY(!m->isVisible());
+        QVERIFY(Windows::find<Main>()->isVisible());
+        QCOMPARE(m->mPlayer->FileName(), QString());
+        QVERIFY(m->mPlayer->player()->source().isEmpty());
+        QCOMPARE(m->mPlayer->player()->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(m->File1->names().contains("new.mpg")); // the lists read their folders again
+        QCOMPARE(m->windowTitle(), caption);
+        QVERIFY(Windows::isLoaded<frmMedia>());
+
+        Windows::find<Main>()->mnuPlayer->trigger();
+        QCOMPARE(m->mPlayer->FileName(), QString());
+        QCOMPARE(m->windowTitle(), QString("Za Durarer Edezuz   Now Playing long.wav"));
+    }
+
+    void closeAnsweredOkEndsWithNothingWritten_data()
+    {
+        QTest::addColumn<bool>("testWindow");
+        QTest::newRow("a window that asks") << true;
+        QTest::newRow("the renamer") << false;
+    }
+    void closeAnsweredOkEndsWithNothingWritten()
+    {
+        QFETCH(bool, testWindow);
+        if (!testWindow && !renamerAsks()) QSKIP("this build's renamer does not ask its quit question");
+        frmMedia* m = openMediaWindow();
+        if (testWindow) Windows::get<QuitAsker>();
+        const qsizetype loadedBefore = Windows::loaded().size();
+        m_boxes->answer({IdOk});
+        m->close();
+        QCOMPARE(m_boxes->texts(), QStringList{"Do you want to quit ?"});
+        QCOMPARE(m_boxes->calls().first().title, QString("Tessarel"));
+        QCOMPARE(m_boxes->calls().first().buttons, MbOkCancel | MbQuestion);
+        QVERIFY(m_end->ended());
+        QCOMPARE(m_end->count(), 1);
+        // Nothing ran after the answer: no setting, no further unload.
+        for (const QString& k : kKeys) QCOMPARE(setting(k), QString("<none>"));
+        QVERIFY(Windows::isLoaded<frmMedia>());
+        QCOMPARE(Windows::loaded().size(), loadedBefore - 1); // only Main went
+        QVERIFY(!Windows::isLoaded<Main>());
+    }
+
+    void closeAnsweredCancelWritesAndGoesOn_data()
+    {
+        QTest::addColumn<bool>("testWindow");
+        QTest::newRow("a window that asks") << true;
+        QTest::newRow("the renamer") << false;
+    }
+    void closeAnsweredCancelWritesAndGoesOn()
+    {
+        QFETCH(bool, testWindow);
+        const bool renamer = renamerAsks();
+        if (!testWindow && !renamer) QSKIP("this build's renamer does not ask its quit question");
+        const int askers = (testWindow ? 1 : 0) + (renamer ? 1 : 0);
+        frmMedia* m = openMediaWindow();
+        if (testWindow) Windows::get<QuitAsker>();
+        m->move(45, 30);
+        m->resize(600, 450);
+        const QStringList expected = {QString::number(m->LeftTwips()), QString::number(m->TopTwips()),
+                                      QString::number(m->WidthTwips()), QString::number(m->HeightTwips())};
+        QCOMPARE(expected.first(), QString("675")); // twips, not pixels
+        m_boxes->answer(QList<int>(askers, IdCancel));
+        m->close();
+        QCOMPARE(m_boxes->texts(), QStringList(askers, "Do you want to quit ?"));
+        QVERIFY(!m_end->ended());
+        for (int i = 0; i < kKeys.size(); ++i) QCOMPARE(setting(kKeys[i]), expected[i]);
+        QVERIFY(!Windows::isLoaded<frmMedia>());
+        QVERIFY(!Windows::isLoaded<frmAbout>());
+        QVERIFY(!Windows::isLoaded<frmBrowser>());
+        if (testWindow) QVERIFY(Windows::isLoaded<QuitAsker>());
+        QCOMPARE(m_lastGone, 0);
+
+        // The user chose not to quit: the program goes on with its main window.
+        QTRY_VERIFY(Windows::find<Main>() && Windows::find<Main>()->isVisible());
+        QCOMPARE(m_boxes->calls().size(), askers);
+
+        // Closing the media window again asks again, though the window that
+        // asks now stands below it in the load order.
+        m_boxes->clear();
+        frmMedia* again = Windows::find<frmMedia>();
+        QVERIFY(again && again != m && !again->isVisible());
+        Windows::find<Main>()->mnuPlayer->trigger();
+        m_boxes->answer({IdOk});
+        again->close();
+        QCOMPARE(m_boxes->texts(), QStringList{"Do you want to quit ?"});
+        QVERIFY(m_end->ended());
+    }
+
+    void closeWhileMinimisedWritesNothing()
+    {
+        frmMedia* m = openMediaWindow();
+        Windows::get<QuitAsker>();
+        m->showMinimized();
+        QVERIFY(m->Minimized());
+        m_boxes->answer({IdCancel, IdCancel});
+        m->close();
+        QVERIFY(!m_end->ended());
+        QVERIFY(!Windows::isLoaded<frmMedia>());
+        for (const QString& k : kKeys) QCOMPARE(setting(k), QString("<none>"));
+    }
+
+    void closeWithNothingRefusingEndsTheProgram()
+    {
+        // No Main and no renamer loaded: every window goes, and with the
+        // last one the program ends.
+        frmMedia* m = Windows::get<frmMedia>();
+        Windows::get<frmAbout>();
+        Windows::get<frmBrowser>()->Show();
+        m->Show();
+        m->close();
+        QVERIFY(Windows::loaded().isEmpty());
+        QCOMPARE(m_lastGone, 1);
+        QVERIFY(m_boxes->calls().isEmpty());
+        for (const QString& k : kKeys) QVERIFY(QRegularExpression("^-?\\d+$").match(setting(k)).hasMatch());
+    }
+};
+
+QTEST_MAIN(TestFrmMedia)
+#include "tst_frmmedia.moc"

@@ -1,0 +1,156 @@
+// The media window's player control over Qt's GStreamer backend: generated
+// sound and video files play through to their end (with no sound device on
+// a test machine), a file it cannot open is reported once and playing goes
+// on, "" empties it, and nothing of the media framework is made before the
+// first file.
+#include "mediaplayer.h"
+#include "testsupport.h"
+#include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+/// Waits until the player has played the file through: it was seen playing
+/// (it may already be when the spies start) and then reached the end of the media.
+bool playsThrough(MediaPlayer& p, QSignalSpy& states, QSignalSpy& statuses, bool playingAtStart)
+{
+    auto ended = [&] {
+        for (const auto& args : statuses)
+            if (args.at(0).value<QMediaPlayer::MediaStatus>() == QMediaPlayer::EndOfMedia) return true;
+        return false;
+    };
+    if (!QTest::qWaitFor(ended, 15000)) return false;
+    bool played = playingAtStart;
+    for (const auto& args : states)
+        played = played || args.at(0).value<QMediaPlayer::PlaybackState>() == QMediaPlayer::PlayingState;
+    return played && p.player()->error() == QMediaPlayer::NoError;
+}
+} // namespace
+
+class TestMediaPlayer : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    octest::MessageBoxRecorder* m_boxes = nullptr;
+
+private Q_SLOTS:
+    void init() { m_boxes = new octest::MessageBoxRecorder; }
+    void cleanup() { delete m_boxes; }
+
+    void nothingOfTheFrameworkBeforeTheFirstFile()
+    {
+        MediaPlayer p;
+        QVERIFY(!p.player());
+        QVERIFY(p.findChildren<QMediaPlayer*>().isEmpty());
+        QVERIFY(!p.playButton()->isEnabled());
+        p.setFileName(""); // emptying an empty player makes nothing either
+        p.setCurrentPosition(-1.0);
+        QVERIFY(!p.player());
+    }
+
+    void playsGeneratedFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("sound (WAV)") << "wav";
+        QTest::newRow("video (AVI)") << "avi";
+    }
+    void playsGeneratedFiles()
+    {
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath("clip." + kind);
+        if (kind == "wav") {
+            octest::writeWav(path, 300);
+        } else {
+            const QString why = octest::makeVideo(path);
+            if (!why.isEmpty()) QSKIP(qPrintable(why));
+        }
+        MediaPlayer p;
+        p.resize(344, 433);
+        p.show();
+        p.setFileName(path);
+        QCOMPARE(p.FileName(), path);
+        QVERIFY(p.player());
+        const bool playing = p.player()->playbackState() == QMediaPlayer::PlayingState;
+        QSignalSpy states(p.player(), &QMediaPlayer::playbackStateChanged);
+        QSignalSpy statuses(p.player(), &QMediaPlayer::mediaStatusChanged);
+        QVERIFY(playsThrough(p, states, statuses, playing));
+        QVERIFY(m_boxes->calls().isEmpty());
+
+        if (kind != "wav") return;
+        // The same name again plays it again from its start.
+        states.clear();
+        statuses.clear();
+        p.setFileName(path);
+        QVERIFY(playsThrough(p, states, statuses, false));
+        QVERIFY(m_boxes->calls().isEmpty());
+    }
+
+    void unplayableFileIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // null: no file at all
+        QTest::newRow("missing sound file") << "gone.wav" << QByteArray();
+        QTest::newRow("a video that is none") << "noise.avi" << QByteArray("this is no video at all");
+    }
+    void unplayableFileIsReportedOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString path = m_dir.filePath(name);
+        if (!content.isNull()) octest::writeFile(path, content);
+        MediaPlayer p;
+        p.setFileName(path);
+        QTRY_COMPARE_WITH_TIMEOUT(m_boxes->calls().size(), 1, 15000);
+        QCOMPARE(m_boxes->texts(), QStringList{"Could not find the requested file."});
+        // The player signals a failure more than once; let every signal arrive.
+        QTest::qWait(300);
+        QCOMPARE(m_boxes->calls().size(), 1);
+
+        // Playing goes on with the next file.
+        const QString good = octest::writeWav(m_dir.filePath("good.wav"), 200);
+        QSignalSpy states(p.player(), &QMediaPlayer::playbackStateChanged);
+        QSignalSpy statuses(p.player(), &QMediaPlayer::mediaStatusChanged);
+        p.setFileName(good);
+        QVERIFY(playsThrough(p, states, statuses, false));
+        QCOMPARE(m_boxes->calls().size(), 1);
+    }
+
+    void emptyNameHoldsNothing()
+    {
+        const QString path = octest::writeWav(m_dir.filePath("long.wav"), 3000);
+        MediaPlayer p;
+        p.setFileName(path);
+        QTRY_COMPARE_WITH_TIMEOUT(p.player()->playbackState(), QMediaPlayer::PlayingState, 15000);
+        p.setCurrentPosition(-1.0);
+        QCOMPARE(p.player()->playbackState(), QMediaPlayer::StoppedState);
+        p.setFileName("");
+        QCOMPARE(p.FileName(), QString());
+        QVERIFY(p.player()->source().isEmpty());
+        QCOMPARE(p.player()->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(!p.playButton()->isEnabled());
+        QVERIFY(m_boxes->calls().isEmpty());
+    }
+
+    void pauseResumeAndStopButtons()
+    {
+        const QString path = octest::writeWav(m_dir.filePath("long.wav"), 3000);
+        MediaPlayer p;
+        p.show();
+        p.setFileName(path);
+        QTRY_COMPARE_WITH_TIMEOUT(p.player()->playbackState(), QMediaPlayer::PlayingState, 15000);
+        QVERIFY(p.playButton()->isEnabled());
+        QTest::mouseClick(p.playButton(), Qt::LeftButton);
+        QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PausedState);
+        QTest::mouseClick(p.playButton(), Qt::LeftButton);
+        QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PlayingState);
+        QTest::mouseClick(p.stopButton(), Qt::LeftButton);
+        QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(p.FileName(), path); // stopped, still holding the file
+        QTest::mouseClick(p.playButton(), Qt::LeftButton);
+        QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PlayingState);
+    }
+};
+
+QTEST_MAIN(TestMediaPlayer)
+#include "tst_mediaplayer.moc"
