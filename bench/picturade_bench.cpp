@@ -19,7 +19,10 @@
 
 namespace {
 
-double millis(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+double millis(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
 
 void decodeCost(const QString& dir)
 {
@@ -51,7 +54,8 @@ void decodeCost(const QString& dir)
         partBytes = seen.sizeInBytes();
     }
     std::printf("photo 4000x3000, screen part 1920x1080\n");
-    std::printf("  whole decode     %8.1f ms  %6.1f MB  (reference)\n", whole / rounds, wholeBytes / 1e6);
+    std::printf("  whole decode     %8.1f ms  %6.1f MB  (reference)\n", whole / rounds,
+                wholeBytes / 1e6);
     std::printf("  visible part     %8.1f ms  %6.1f MB  time ratio %.2f, memory ratio %.2f\n",
                 part / rounds, partBytes / 1e6, part / whole, double(partBytes) / wholeBytes);
 }
@@ -65,11 +69,12 @@ void appendCost()
         QElapsedTimer t;
         t.start();
         for (int i = 1; i <= n; ++i)
-            ShowStore::appendEntry(i, QString("/home/someone/Pictures/holiday/IMG_%1.jpg").arg(i, 5, 10, QChar('0')));
+            ShowStore::appendEntry(
+                i, QString("/home/someone/Pictures/holiday/IMG_%1.jpg").arg(i, 5, 10, QChar('0')));
         const double perEntry = millis(t) / n;
         if (reference == 0) reference = perEntry;
-        std::printf("  %4d entries  %8.1f ms total  %6.3f ms per entry  ratio to 50 entries %.2f\n", n,
-                    millis(t), perEntry, perEntry / reference);
+        std::printf("  %4d entries  %8.1f ms total  %6.3f ms per entry  ratio to 50 entries %.2f\n",
+                    n, millis(t), perEntry, perEntry / reference);
     }
 }
 

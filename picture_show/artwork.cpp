@@ -21,7 +21,8 @@ void paintLandscape(QPainter& p, const QRectF& r, const QColor& sky, const QColo
     p.setPen(Qt::NoPen);
     p.setBrush(sun);
     const double s = std::min(r.width(), r.height());
-    p.drawEllipse(QPointF(r.left() + r.width() * 0.72, r.top() + r.height() * 0.3), s * 0.13, s * 0.13);
+    p.drawEllipse(QPointF(r.left() + r.width() * 0.72, r.top() + r.height() * 0.3), s * 0.13,
+                  s * 0.13);
     QPainterPath far;
     far.moveTo(r.bottomLeft());
     far.lineTo(r.left(), r.top() + r.height() * 0.7);
@@ -90,7 +91,8 @@ QImage iconImage(int size)
 QIcon programIcon()
 {
     QIcon icon;
-    for (int s : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(iconImage(s)));
+    for (int s : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(iconImage(s)));
     return icon;
 }
 

@@ -55,6 +55,7 @@ Form1::Form1()
     //  Set Timer
     //
     // name        kind                                   left   top    width  height
+    // clang-format off
     Command7 = button(c, "Command7", "Quit", 12);          oc::placeTwips(Command7, 3120, 5760, 1215, 375);
     Command5 = button(c, "Command5", "Start", 12);         oc::placeTwips(Command5, 3120, 5400, 1215, 375);
     Command3 = button(c, "Command3", "Set Timer", 8.25);   oc::placeTwips(Command3, 240, 6840, 1215, 405);
@@ -72,6 +73,7 @@ Form1::Form1()
     Image2 = new QLabel(c);                                oc::placeTwips(Image2, 3480, 6360, 480, 480);
     Image1 = new QLabel(c);                                oc::placeTwips(Image1, 2280, 0, 2655, 4215);
     Label1 = new QLabel(" Seconds to show ", c);           oc::placeTwips(Label1, 120, 6480, 1455, 255);
+    // clang-format on
 
     Check3->setObjectName("Check3");
     Text1->setObjectName("Text1");
@@ -140,7 +142,10 @@ void Form1::Drive1Change()
         oc::MsgBox("Drive Not Ready!", oc::MbOkOnly);
 }
 
-void Form1::Dir1Change() { File1->setPath(Dir1->Path()); }
+void Form1::Dir1Change()
+{
+    File1->setPath(Dir1->Path());
+}
 
 void Form1::Command6Click()
 {
@@ -175,9 +180,21 @@ void Form1::Command3Click()
         oc::MsgBox("Please Enter a number between 1-65", oc::MbOkOnly);
 }
 
-void Form1::Check3Click() { ShowStore::writeAutoStart(Check3->Value()); }
-void Form1::Check1Click() { ShowStore::writeShowFile(Check1->Value()); }
+void Form1::Check3Click()
+{
+    ShowStore::writeAutoStart(Check3->Value());
+}
+void Form1::Check1Click()
+{
+    ShowStore::writeShowFile(Check1->Value());
+}
 
-void Form1::Command5Click() { oc::Windows::get<Form2>()->Show(); }
+void Form1::Command5Click()
+{
+    oc::Windows::get<Form2>()->Show();
+}
 
-void Form1::Command7Click() { oc::EndProgram(); }
+void Form1::Command7Click()
+{
+    oc::EndProgram();
+}

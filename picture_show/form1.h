@@ -19,7 +19,7 @@ class FileList;
 
 class Form1 : public oc::Window {
     Q_OBJECT
-public:
+  public:
     Form1();
 
     void LoadStep() override;
@@ -51,6 +51,6 @@ public:
     void Command5Click();
     void Command7Click();
 
-private:
+  private:
     void connectEvents();
 };

@@ -30,16 +30,13 @@ Form2::Form2()
     //   Label1   the path, yellow, at the top left (kept above the picture)
     //   Image1   the picture at its own size, centred at each tick
     //
-    // name       kind                  left   top   width  height
-    Timer1 = new oc::Timer(this);
-    Timer1->setInterval(5000);
-    Timer1->setEnabled(true);
-
-    Label1 = new QLabel("Please Wait", client());
-    oc::placeTwips(Label1, 840, 4200, 1275, 240);
-
-    Image1 = new ShowPicture(client());
-    oc::placeTwips(Image1, 120, 120, 3495, 1695);
+    // name                                         left   top    width  height
+    // clang-format off
+    Timer1 = new oc::Timer(this);                   Timer1->setInterval(5000);
+                                                    Timer1->setEnabled(true);
+    Label1 = new QLabel("Please Wait", client());   oc::placeTwips(Label1, 840, 4200, 1275, 240);
+    Image1 = new ShowPicture(client());             oc::placeTwips(Image1, 120, 120, 3495, 1695);
+    // clang-format on
 
     Label1->setObjectName("Label1");
     Label1->setFont(oc::classicFont("MS Sans Serif", 9.75, true));
@@ -61,8 +58,14 @@ void Form2::connectEvents()
     Label1->installEventFilter(this);
 }
 
-double Form2::ScaleWidth() const { return oc::pxToTwips(client()->width()); }
-double Form2::ScaleHeight() const { return oc::pxToTwips(client()->height()); }
+double Form2::ScaleWidth() const
+{
+    return oc::pxToTwips(client()->width());
+}
+double Form2::ScaleHeight() const
+{
+    return oc::pxToTwips(client()->height());
+}
 
 void Form2::LoadStep()
 {
@@ -113,8 +116,8 @@ void Form2::Timer1Tick()
     const bool loaded = Image1->setPictureFile(st.CurrentPicture);
     setLabelText(st.CurrentPicture);
     if (loaded) {
-        const auto place = showrules::centredPlace(ScaleWidth(), ScaleHeight(), Image1->WidthTwips(),
-                                                   Image1->HeightTwips());
+        const auto place = showrules::centredPlace(ScaleWidth(), ScaleHeight(),
+                                                   Image1->WidthTwips(), Image1->HeightTwips());
         Image1->move(oc::twipsToPx(place.left), oc::twipsToPx(place.top));
         if (Image1->decodeVisiblePart()) Image1->show();
     }
@@ -138,9 +141,18 @@ void Form2::ButtonUp(int button)
     }
 }
 
-void Form2::Form2MouseUp(int button, int, float, float) { ButtonUp(button); }
-void Form2::Image1MouseUp(int button, int, float, float) { ButtonUp(button); }
-void Form2::Form2KeyPress(QChar) { oc::Windows::unload(this); }
+void Form2::Form2MouseUp(int button, int, float, float)
+{
+    ButtonUp(button);
+}
+void Form2::Image1MouseUp(int button, int, float, float)
+{
+    ButtonUp(button);
+}
+void Form2::Form2KeyPress(QChar)
+{
+    oc::Windows::unload(this);
+}
 
 void Form2::mouseReleaseEvent(QMouseEvent* e)
 {
@@ -165,8 +177,10 @@ bool Form2::eventFilter(QObject* watched, QEvent* e)
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: return true;
-        default: break;
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
         }
     }
     return oc::Window::eventFilter(watched, e);

@@ -17,7 +17,7 @@ class Timer;
 
 class Form2 : public oc::Window {
     Q_OBJECT
-public:
+  public:
     Form2();
 
     void LoadStep() override;
@@ -39,12 +39,12 @@ public:
     double ScaleWidth() const;
     double ScaleHeight() const;
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     void connectEvents();
     void ButtonUp(int button);
     void setLabelText(const QString& text);

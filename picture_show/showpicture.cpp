@@ -57,8 +57,14 @@ bool ShowPicture::decodeVisiblePart()
     return true;
 }
 
-double ShowPicture::WidthTwips() const { return oc::pxToTwips(width()); }
-double ShowPicture::HeightTwips() const { return oc::pxToTwips(height()); }
+double ShowPicture::WidthTwips() const
+{
+    return oc::pxToTwips(width());
+}
+double ShowPicture::HeightTwips() const
+{
+    return oc::pxToTwips(height());
+}
 
 void ShowPicture::paintEvent(QPaintEvent*)
 {
@@ -74,11 +80,15 @@ void ShowPicture::paintEvent(QPaintEvent*)
     p.drawImage(m_partRect.topLeft(), m_part);
 }
 
-void ShowPicture::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void ShowPicture::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();
+}
 
 void ShowPicture::mouseReleaseEvent(QMouseEvent* e)
 {
     e->accept();
-    Q_EMIT MouseUp(showrules::buttonNumber(e->button()), showrules::shiftNumber(e->modifiers()), float(oc::pxToTwips(e->position().x())),
+    Q_EMIT MouseUp(showrules::buttonNumber(e->button()), showrules::shiftNumber(e->modifiers()),
+                   float(oc::pxToTwips(e->position().x())),
                    float(oc::pxToTwips(e->position().y())));
 }

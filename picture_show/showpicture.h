@@ -11,7 +11,7 @@
 
 class ShowPicture : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ShowPicture(QWidget* parent = nullptr);
 
     /// Takes the picture that path names (its size from the file's header)
@@ -31,16 +31,16 @@ public:
     double WidthTwips() const;
     double HeightTwips() const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     /// A mouse button released over the picture: 1 left, 2 right, 4 middle.
     void MouseUp(int button, int shift, float x, float y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
+  private:
     QRect visiblePart() const;
     void dropPicture();
     QString m_path;

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 struct ShowState {
-    bool PauseShow = false;          ///< true while the show is paused
-    std::int32_t PictureCount = 0;   ///< N, the playlist count read at load
-    std::int32_t NextPicture = 0;    ///< the entry the next tick shows
-    QString CurrentPicture;          ///< the entry text the last tick read
+    bool PauseShow = false;        ///< true while the show is paused
+    std::int32_t PictureCount = 0; ///< N, the playlist count read at load
+    std::int32_t NextPicture = 0;  ///< the entry the next tick shows
+    QString CurrentPicture;        ///< the entry text the last tick read
 };
 
 /// The one state of the program's show window.

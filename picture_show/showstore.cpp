@@ -61,7 +61,10 @@ void writeCheck(const QString& key, int checkValue)
 
 } // namespace
 
-void ShowStore::setAccessObserver(std::function<void(const Access&)> o) { observer() = std::move(o); }
+void ShowStore::setAccessObserver(std::function<void(const Access&)> o)
+{
+    observer() = std::move(o);
+}
 
 std::int32_t ShowStore::readHowMany()
 {
@@ -82,11 +85,15 @@ void ShowStore::appendEntry(std::int32_t count, const QString& path)
 
 void ShowStore::blankEntries(std::int32_t n)
 {
-    for (std::int64_t i = 1; i <= n; ++i) write(Pictures, QString::number(i), QString(""));
+    for (std::int64_t i = 1; i <= n; ++i)
+        write(Pictures, QString::number(i), QString(""));
     write(Pictures, HowMany, QStringLiteral("0"));
 }
 
-QString ShowStore::readDelayText() { return read(Settings, QStringLiteral("delay"), QStringLiteral("5")); }
+QString ShowStore::readDelayText()
+{
+    return read(Settings, QStringLiteral("delay"), QStringLiteral("5"));
+}
 
 std::int32_t ShowStore::readDelaySeconds()
 {
@@ -106,9 +113,18 @@ bool ShowStore::readShowFile()
     return onOr(read(Settings, QStringLiteral("showfile"), d), d);
 }
 
-void ShowStore::writeDelay(const QString& text) { write(Settings, QStringLiteral("delay"), text); }
-void ShowStore::writeAutoStart(int checkValue) { writeCheck(QStringLiteral("autostart"), checkValue); }
-void ShowStore::writeShowFile(int checkValue) { writeCheck(QStringLiteral("showfile"), checkValue); }
+void ShowStore::writeDelay(const QString& text)
+{
+    write(Settings, QStringLiteral("delay"), text);
+}
+void ShowStore::writeAutoStart(int checkValue)
+{
+    writeCheck(QStringLiteral("autostart"), checkValue);
+}
+void ShowStore::writeShowFile(int checkValue)
+{
+    writeCheck(QStringLiteral("showfile"), checkValue);
+}
 
 std::optional<std::int32_t> ShowStore::toWholeNumber(const QString& text)
 {
@@ -123,4 +139,7 @@ bool ShowStore::isOn(const QString& text)
     return v && *v == 1.0;
 }
 
-std::int32_t ShowStore::clampDelay(std::int32_t seconds) { return std::clamp(seconds, MinDelay, MaxDelay); }
+std::int32_t ShowStore::clampDelay(std::int32_t seconds)
+{
+    return std::clamp(seconds, MinDelay, MaxDelay);
+}

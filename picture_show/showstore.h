@@ -19,7 +19,7 @@
 #include <optional>
 
 class ShowStore {
-public:
+  public:
     static const QString Application;
 
     /// One access as it reached the store: for a read, value is the text it

@@ -72,7 +72,8 @@ void keepCopy(const QString& file)
     const QString base =
         file + ".unreadable-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
     QString copy = base;
-    for (int n = 2; QFileInfo::exists(copy); ++n) copy = base + '-' + QString::number(n);
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = base + '-' + QString::number(n);
     QFile::copy(file, copy);
 }
 

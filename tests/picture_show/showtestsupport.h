@@ -12,7 +12,7 @@ namespace showtest {
 /// Records each store access as "read pictures/HowMany" or
 /// "write pictures/1=/a/b.jpg", in the order they reached the store.
 class AccessLog {
-public:
+  public:
     AccessLog()
     {
         ShowStore::setAccessObserver([this](const ShowStore::Access& a) {
@@ -28,15 +28,21 @@ public:
     const QStringList& lines() const { return m_lines; }
     void clear() { m_lines.clear(); }
 
-private:
+  private:
     QStringList m_lines;
 };
 
 /// The settings file of Picturade in this test's settings folder.
-inline QString storeFile() { return oc::settingsFilePath(ShowStore::Application); }
+inline QString storeFile()
+{
+    return oc::settingsFilePath(ShowStore::Application);
+}
 
 /// Starts from a store that holds nothing for Picturade.
-inline void emptyStore() { QFile::remove(storeFile()); }
+inline void emptyStore()
+{
+    QFile::remove(storeFile());
+}
 
 /// Puts a value into the store as an earlier run would have left it.
 inline void stored(const QString& section, const QString& key, const QString& value)

@@ -1,5 +1,6 @@
 // The playlist editor: its load step, Add All, Clear List, Set Timer, the two
 // options, the drive change, Start, Quit and the close box.
+#include "controls.h"
 #include "dirlist.h"
 #include "drivelist.h"
 #include "filelist.h"
@@ -8,7 +9,6 @@
 #include "program.h"
 #include "showtestsupport.h"
 #include "testsupport.h"
-#include "controls.h"
 #include "volumes.h"
 #include <QDir>
 #include <QLabel>
@@ -27,7 +27,8 @@ namespace {
 QStringList items(const QListWidget* list)
 {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
     return out;
 }
 
@@ -42,7 +43,7 @@ void storePlaylist(const QStringList& entries)
 
 class TestForm1 : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { oc::setProgramTitle("Picturade"); }
     void init()
     {
@@ -84,9 +85,9 @@ private Q_SLOTS:
         QCOMPARE(f->Text1->maxLength(), 2);
         QVERIFY(!f->Image1->pixmap().isNull());
         QVERIFY(!f->Image2->pixmap().isNull());
-        for (const char* name : {"Command7", "Command5", "Command3", "Command4", "Command6", "Check3",
-                                 "Text1", "Check1", "Dir1", "Drive1", "List1", "File1", "Image2",
-                                 "Image1", "Label1"})
+        for (const char* name :
+             {"Command7", "Command5", "Command3", "Command4", "Command6", "Check3", "Text1",
+              "Check1", "Dir1", "Drive1", "List1", "File1", "Image2", "Image1", "Label1"})
             QVERIFY2(f->findChild<QWidget*>(name), name);
     }
 
@@ -113,12 +114,12 @@ private Q_SLOTS:
         stored("settings", "showfile", "0");
         AccessLog log;
         Form1* f = oc::Windows::startUp<Form1>();
-        QCOMPARE(items(f->List1), QStringList({"/p/one.jpg", "Empty", "/p/three.jpg", "Empty", ""}));
-        QCOMPARE(log.lines(),
-                 QStringList({"read pictures/HowMany", "read pictures/1", "read pictures/2",
-                              "read pictures/3", "read pictures/4", "read pictures/5",
-                              "read settings/delay", "read settings/autostart",
-                              "read settings/showfile"}));
+        QCOMPARE(items(f->List1),
+                 QStringList({"/p/one.jpg", "Empty", "/p/three.jpg", "Empty", ""}));
+        QCOMPARE(log.lines(), QStringList({"read pictures/HowMany", "read pictures/1",
+                                           "read pictures/2", "read pictures/3", "read pictures/4",
+                                           "read pictures/5", "read settings/delay",
+                                           "read settings/autostart", "read settings/showfile"}));
         QCOMPARE(f->Text1->text(), QString("12"));
         QCOMPARE(f->Check3->Value(), 0);
         QCOMPARE(f->Check1->Value(), 0);
@@ -235,9 +236,9 @@ private Q_SLOTS:
         AccessLog log;
         QTest::mouseClick(f->Command4, Qt::LeftButton);
         QCOMPARE(f->List1->count(), 0);
-        QCOMPARE(log.lines(), QStringList({"read pictures/HowMany", "write pictures/1=",
-                                           "write pictures/2=", "write pictures/3=",
-                                           "write pictures/HowMany=0"}));
+        QCOMPARE(log.lines(),
+                 QStringList({"read pictures/HowMany", "write pictures/1=", "write pictures/2=",
+                              "write pictures/3=", "write pictures/HowMany=0"}));
         QCOMPARE(f->Text1->text(), QString("9"));
         QCOMPARE(f->Check1->Value(), 1);
     }
@@ -296,8 +297,9 @@ private Q_SLOTS:
         QTest::mouseClick(f->Check1, Qt::LeftButton);
         QTest::mouseClick(f->Check3, Qt::LeftButton);
         f->Check1->setValue(2); // greyed: nothing
-        QCOMPARE(log.lines(), QStringList({"write settings/autostart=1", "write settings/showfile=1",
-                                           "write settings/autostart=0"}));
+        QCOMPARE(log.lines(),
+                 QStringList({"write settings/autostart=1", "write settings/showfile=1",
+                              "write settings/autostart=0"}));
         QCOMPARE(readBack("settings", "autostart"), QString("0"));
         QCOMPARE(readBack("settings", "showfile"), QString("1"));
     }
@@ -365,7 +367,7 @@ private Q_SLOTS:
         QVERIFY(!m_end->ended());
     }
 
-private:
+  private:
     std::unique_ptr<octest::MessageBoxRecorder> m_boxes;
     std::unique_ptr<octest::EndProgramRecorder> m_end;
     int m_lastGone = 0;

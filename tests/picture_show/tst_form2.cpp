@@ -48,7 +48,7 @@ int yellowPixels(const QImage& img, const QRect& r)
 
 class TestForm2 : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase()
     {
         oc::setProgramTitle("Picturade");
@@ -165,8 +165,10 @@ private Q_SLOTS:
         storePlaylist({m_p2});
         Form2* s = start();
         AccessLog log;
-        for (int i = 0; i < 3; ++i) s->Timer1->fire();
-        QCOMPARE(log.lines(), QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
+        for (int i = 0; i < 3; ++i)
+            s->Timer1->fire();
+        QCOMPARE(log.lines(),
+                 QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
         QCOMPARE(Form2::state().NextPicture, 1);
     }
 
@@ -199,8 +201,7 @@ private Q_SLOTS:
         QCOMPARE(s->Image1->pos(), QPoint(int(std::lround(left / 15)), int(std::lround(top / 15))));
         QCOMPARE(s->Image1->size(), pixels);
         // Only what the screen shows is decoded.
-        QCOMPARE(s->Image1->decodedPart(),
-                 s->Image1->rect() & QRect(-s->Image1->pos(), client));
+        QCOMPARE(s->Image1->decodedPart(), s->Image1->rect() & QRect(-s->Image1->pos(), client));
     }
 
     // The label follows pause and resume whether or not it is shown; an
@@ -274,7 +275,8 @@ private Q_SLOTS:
         s->Timer1->fire();
         const QString before = s->Label1->text();
         if (where == "picture") QTest::mouseClick(s->Image1, button, {}, QPoint(5, 5));
-        if (where == "background") QTest::mouseClick(s->client(), button, {}, QPoint(s->width() - 3, s->height() - 3));
+        if (where == "background")
+            QTest::mouseClick(s->client(), button, {}, QPoint(s->width() - 3, s->height() - 3));
         if (where == "label") QTest::mouseClick(s->Label1, button, {}, QPoint(3, 3));
         QCOMPARE(!oc::Windows::isLoaded<Form2>(), ends);
         QCOMPARE(f->isVisible(), ends);
@@ -360,7 +362,8 @@ private Q_SLOTS:
         Form2* s = start();
         s->Timer1->fire();
         s->Timer1->fire();
-        QTest::mouseClick(s->client(), Qt::RightButton, {}, QPoint(s->width() - 3, s->height() - 3));
+        QTest::mouseClick(s->client(), Qt::RightButton, {},
+                          QPoint(s->width() - 3, s->height() - 3));
         QTest::mouseClick(s->client(), Qt::LeftButton, {}, QPoint(s->width() - 3, s->height() - 3));
         QVERIFY(!oc::Windows::isLoaded<Form2>());
         QCOMPARE(Form2::state().CurrentPicture, m_p2);
@@ -376,7 +379,8 @@ private Q_SLOTS:
         QCOMPARE(Form2::state().CurrentPicture, m_p2);
         QCOMPARE(again->Label1->text(), QString("Please Wait"));
         QCOMPARE(again->Timer1->Interval(), 4000);
-        QTest::mouseClick(again->client(), Qt::RightButton, {}, QPoint(again->width() - 3, again->height() - 3));
+        QTest::mouseClick(again->client(), Qt::RightButton, {},
+                          QPoint(again->width() - 3, again->height() - 3));
         QCOMPARE(again->Label1->text(), "Paused on " + m_p2);
     }
 
@@ -425,8 +429,10 @@ private Q_SLOTS:
         }
         Form2* s = start();
         AccessLog log;
-        for (int i = 0; i < 3; ++i) s->Timer1->fire();
-        QCOMPARE(log.lines(), QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
+        for (int i = 0; i < 3; ++i)
+            s->Timer1->fire();
+        QCOMPARE(log.lines(),
+                 QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
         QCOMPARE(Form2::state().CurrentPicture, cleared ? QString("") : QString("0"));
         QCOMPARE(Form2::state().NextPicture, 1);
         QVERIFY(!s->Image1->isVisible());
@@ -434,7 +440,7 @@ private Q_SLOTS:
         QVERIFY(!m_end->ended());
     }
 
-private:
+  private:
     Form2* start()
     {
         Form1* f = oc::Windows::startUp<Form1>();

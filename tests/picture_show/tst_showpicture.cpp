@@ -10,7 +10,7 @@
 
 class TestShowPicture : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void takesThePictureSize()
@@ -55,7 +55,8 @@ private Q_SLOTS:
     {
         QImage img(64, 64, QImage::Format_RGB32);
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) img.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 255));
+            for (int x = 0; x < 64; ++x)
+                img.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 255));
         const QString path = m_dir.filePath("damaged.png");
         QVERIFY(img.save(path));
         QFile f(path);
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(spy.at(0).at(1).toInt(), 1);
     }
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 

@@ -14,7 +14,7 @@ using showtest::stored;
 
 class TestShowStore : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { showtest::emptyStore(); }
 
     void emptyStoreGivesTheDefaults()
@@ -37,8 +37,9 @@ private Q_SLOTS:
         AccessLog log;
         ShowStore::appendEntry(1, "/pics/a.jpg");
         ShowStore::appendEntry(2, "/pics/b.jpg");
-        QCOMPARE(log.lines(), QStringList({"write pictures/HowMany=1", "write pictures/1=/pics/a.jpg",
-                                           "write pictures/HowMany=2", "write pictures/2=/pics/b.jpg"}));
+        QCOMPARE(log.lines(),
+                 QStringList({"write pictures/HowMany=1", "write pictures/1=/pics/a.jpg",
+                              "write pictures/HowMany=2", "write pictures/2=/pics/b.jpg"}));
         QCOMPARE(readBack("pictures", "HowMany"), QString("2"));
         QCOMPARE(readBack("pictures", "1"), QString("/pics/a.jpg"));
         QCOMPARE(readBack("pictures", "2"), QString("/pics/b.jpg"));
@@ -46,13 +47,14 @@ private Q_SLOTS:
 
     void clearBlanksEveryEntryThenTheCount()
     {
-        for (int n = 1; n <= 4; ++n) stored("pictures", QString::number(n), QString("/p/%1.jpg").arg(n));
+        for (int n = 1; n <= 4; ++n)
+            stored("pictures", QString::number(n), QString("/p/%1.jpg").arg(n));
         stored("pictures", "HowMany", "3");
         AccessLog log;
         ShowStore::blankEntries(ShowStore::readHowMany());
-        QCOMPARE(log.lines(), QStringList({"read pictures/HowMany", "write pictures/1=",
-                                           "write pictures/2=", "write pictures/3=",
-                                           "write pictures/HowMany=0"}));
+        QCOMPARE(log.lines(),
+                 QStringList({"read pictures/HowMany", "write pictures/1=", "write pictures/2=",
+                              "write pictures/3=", "write pictures/HowMany=0"}));
         // The keys stay, blank: a cleared entry reads "", not the default.
         QCOMPARE(readBack("pictures", "1"), QString(""));
         QCOMPARE(readBack("pictures", "3"), QString(""));
@@ -88,7 +90,8 @@ private Q_SLOTS:
         QCOMPARE(readBack("settings", "autostart"), QString("keep"));
         ShowStore::writeAutoStart(1);
         ShowStore::writeShowFile(0);
-        QCOMPARE(log.lines(), QStringList({"write settings/autostart=1", "write settings/showfile=0"}));
+        QCOMPARE(log.lines(),
+                 QStringList({"write settings/autostart=1", "write settings/showfile=0"}));
         QCOMPARE(readBack("settings", "autostart"), QString("1"));
         QCOMPARE(readBack("settings", "showfile"), QString("0"));
     }
@@ -154,25 +157,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("expected");
-        QTest::newRow("HowMany 3") << "HowMany" << "3" << 3;
-        QTest::newRow("HowMany 2.5") << "HowMany" << "2.5" << 2;
-        QTest::newRow("HowMany many") << "HowMany" << "many" << 0;
-        QTest::newRow("HowMany empty") << "HowMany" << "" << 0;
-        QTest::newRow("HowMany -4") << "HowMany" << "-4" << -4;
-        QTest::newRow("delay 9") << "delay" << "9" << 9;
-        QTest::newRow("delay 3.5") << "delay" << "3.5" << 4;
-        QTest::newRow("delay 0") << "delay" << "0" << 1;
-        QTest::newRow("delay -3") << "delay" << "-3" << 1;
-        QTest::newRow("delay 66") << "delay" << "66" << 65;
-        QTest::newRow("delay 100000") << "delay" << "100000" << 65;
-        QTest::newRow("delay huge") << "delay" << "1e30" << 5;
-        QTest::newRow("delay abc") << "delay" << "abc" << 5;
-        QTest::newRow("autostart 1") << "autostart" << "1" << 1;
-        QTest::newRow("autostart on") << "autostart" << "on" << 0;
-        QTest::newRow("autostart 1.0") << "autostart" << "1.0" << 1;
-        QTest::newRow("showfile 0") << "showfile" << "0" << 0;
-        QTest::newRow("showfile 2") << "showfile" << "2" << 0;
-        QTest::newRow("showfile x") << "showfile" << "x" << 1;
+        QTest::newRow("HowMany 3") << "HowMany"
+                                   << "3" << 3;
+        QTest::newRow("HowMany 2.5") << "HowMany"
+                                     << "2.5" << 2;
+        QTest::newRow("HowMany many") << "HowMany"
+                                      << "many" << 0;
+        QTest::newRow("HowMany empty") << "HowMany"
+                                       << "" << 0;
+        QTest::newRow("HowMany -4") << "HowMany"
+                                    << "-4" << -4;
+        QTest::newRow("delay 9") << "delay"
+                                 << "9" << 9;
+        QTest::newRow("delay 3.5") << "delay"
+                                   << "3.5" << 4;
+        QTest::newRow("delay 0") << "delay"
+                                 << "0" << 1;
+        QTest::newRow("delay -3") << "delay"
+                                  << "-3" << 1;
+        QTest::newRow("delay 66") << "delay"
+                                  << "66" << 65;
+        QTest::newRow("delay 100000") << "delay"
+                                      << "100000" << 65;
+        QTest::newRow("delay huge") << "delay"
+                                    << "1e30" << 5;
+        QTest::newRow("delay abc") << "delay"
+                                   << "abc" << 5;
+        QTest::newRow("autostart 1") << "autostart"
+                                     << "1" << 1;
+        QTest::newRow("autostart on") << "autostart"
+                                      << "on" << 0;
+        QTest::newRow("autostart 1.0") << "autostart"
+                                       << "1.0" << 1;
+        QTest::newRow("showfile 0") << "showfile"
+                                    << "0" << 0;
+        QTest::newRow("showfile 2") << "showfile"
+                                    << "2" << 0;
+        QTest::newRow("showfile x") << "showfile"
+                                    << "x" << 1;
     }
     void storedTextAsTheReadersTakeIt()
     {
@@ -226,7 +248,8 @@ private Q_SLOTS:
         QFile copy(folder.filePath(copies.first()));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), original);
-        for (const QString& c : copies) QFile::remove(folder.filePath(c));
+        for (const QString& c : copies)
+            QFile::remove(folder.filePath(c));
     }
 };
 

@@ -8,7 +8,7 @@
 
 class TestPicturePart : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     // A picture in four coloured quarters; each format gives back the part asked for.
@@ -34,7 +34,9 @@ private Q_SLOTS:
         p.end();
         const QString path = m_dir.filePath(name);
         // A name that lies about the format is read by its content.
-        QVERIFY(img.save(path, name.endsWith(".gif") ? "PNG" : name.endsWith(".dib") ? "BMP" : nullptr));
+        QVERIFY(img.save(path, name.endsWith(".gif")   ? "PNG"
+                               : name.endsWith(".dib") ? "BMP"
+                                                       : nullptr));
         QCOMPARE(oc::PictureFileSize(path), QSize(200, 100));
 
         const QImage part = oc::LoadPicturePart(path, QRect(80, 40, 40, 20));
@@ -71,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(oc::LoadPicturePart(path, QRect(0, 0, 10, 10)).isNull());
     }
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 

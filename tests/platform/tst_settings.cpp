@@ -11,10 +11,19 @@ namespace {
 
 const QString App = QStringLiteral("SettingsTest");
 
-QString file() { return oc::settingsFilePath(App); }
-QDir folder() { return QFileInfo(file()).dir(); }
+QString file()
+{
+    return oc::settingsFilePath(App);
+}
+QDir folder()
+{
+    return QFileInfo(file()).dir();
+}
 
-QStringList copies() { return folder().entryList({"SettingsTest.ini.unreadable-*"}, QDir::Files, QDir::Name); }
+QStringList copies()
+{
+    return folder().entryList({"SettingsTest.ini.unreadable-*"}, QDir::Files, QDir::Name);
+}
 
 QByteArray contents(const QString& path)
 {
@@ -32,11 +41,12 @@ void handEdit(const QByteArray& text)
 
 class TestSettings : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init()
     {
         QDir d = folder();
-        for (const QString& c : copies()) d.remove(c);
+        for (const QString& c : copies())
+            d.remove(c);
         QFile::remove(file());
     }
 
@@ -105,7 +115,8 @@ private Q_SLOTS:
         const QStringList all = copies();
         QCOMPARE(all.size(), 2);
         QList<QByteArray> kept;
-        for (const QString& c : all) kept.append(contents(folder().filePath(c)));
+        for (const QString& c : all)
+            kept.append(contents(folder().filePath(c)));
         QVERIFY(kept.contains(first));
         QVERIFY(kept.contains(second));
         QCOMPARE(oc::ReadSetting(App, "a", "x"), QString("10"));
