@@ -13,5 +13,5 @@ void Main::mnuDeleteClick() {}
 void Main::mnuClearClick()
 {
     Image1->setPictureSizeMode(ImageFrame::Stretch);
-    Image1->setPicture(LoadFramePicture(DefaultPicturePath()));
+    Image1->setPicture(LoadFramePicture(DefaultPicturePath(), true));
 }
