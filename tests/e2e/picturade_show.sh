@@ -64,7 +64,6 @@ for i in $(seq 1 60); do
   sleep 0.25
 done
 [ "${#seen[@]}" -eq 3 ] || e2e_fail "saw only ${seen[*]:-nothing} of the three pictures, in order"
-if [ -n "${OC_E2E_KEEP:-}" ]; then cp "$E2E_WORK"/shot-*.png "$OC_E2E_KEEP"/; fi
 
 # An arrow key types nothing: the show goes on. A letter ends it.
 xdotool key Left
@@ -74,7 +73,6 @@ xdotool key q
 e2e_wait_gone '^Form2$' 10 || e2e_fail "a key did not end the show"
 editor=$(e2e_wait_window '^Picturade $' 10) || e2e_fail "the editor did not come back"
 e2e_shot "$E2E_WORK/editor.png"
-if [ -n "${OC_E2E_KEEP:-}" ]; then cp "$E2E_WORK/editor.png" "$OC_E2E_KEEP"/; fi
 read -r ex ey ew eh <<<"$(e2e_window_geometry "$editor")"
 # The playlist shows: dark text on the list's light ground, where the show was black.
 read -r lr lg lb <<<"$(e2e_probe "$E2E_WORK/editor.png" mean $((ex + 350)) $((ey + 2)) 230 40)"

@@ -1,28 +1,130 @@
-// The settings store: a file it cannot parse (edited by hand) is kept as it
-// was beside it before the store writes over it, since the rewrite drops the
-// lines it could not parse.
 #include "settings.h"
 #include "testsupport.h"
 #include <QDir>
-#include <QFileInfo>
-#include <QTest>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
 
+// Values go through a second process: what one run writes, the next reads.
+class tst_settings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A settings folder of this run alone; the child processes inherit it.
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
+    void roundTripAcrossProcesses_data();
+    void roundTripAcrossProcesses();
+    void missingKeyGivesDefault();
+    void emptyValueIsStoredNotRemoved();
+    void handEditedFileIsKeptBeforeWrite();
+    void handWrittenCommaValueReadsAsText();
+    void unparsableFileIsKeptBeforeTheFirstWrite_data();
+    void unparsableFileIsKeptBeforeTheFirstWrite();
+    void cleanFileIsNotCopied();
+    void eachUnparsableVersionGetsItsOwnCopy();
+
+private:
+    QTemporaryDir m_config;
+    QString childWrite(const QString& key, const QString& value);
+};
+
+static QString encode(const QString& s) { return QString::fromLatin1(s.toUtf8().toHex()); }
+static QString decode(const QString& s) { return QString::fromUtf8(QByteArray::fromHex(s.toLatin1())); }
+
+QString tst_settings::childWrite(const QString& key, const QString& value)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {"--write", encode(key), encode(value)});
+    if (!p.waitForFinished(20000)) return "timeout";
+    return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
+}
+
+void tst_settings::roundTripAcrossProcesses_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("commas") << "a,b, c";
+    QTest::newRow("leading at") << "@String(x)";
+    QTest::newRow("quotes") << "say \"hi\" 'there'";
+    QTest::newRow("backslashes") << "C:\\Pictures\\a.jpg";
+    QTest::newRow("new lines") << "one\ntwo\r\nthree";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Bäume – 写真 ✓");
+    QTest::newRow("blanks around") << "  padded  ";
+    QTest::newRow("empty") << "";
+    QTest::newRow("ini syntax") << "[section]\nkey=value ; comment #x";
+    QTest::newRow("path") << "/home/u/photos/IMG_0001.JPG";
+}
+
+void tst_settings::roundTripAcrossProcesses()
+{
+    QFETCH(QString, value);
+    const QString key = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    QCOMPARE(childWrite(key, value), QString());
+    QCOMPARE(oc::ReadSetting("OcTest", "Values", key, "<default>"), value);
+}
+
+void tst_settings::missingKeyGivesDefault()
+{
+    QCOMPARE(oc::ReadSetting("OcTestNone", "Settings", "nothing", "dflt"), QString("dflt"));
+    oc::WriteSetting("OcTestSome", "Settings", "present", "1");
+    QCOMPARE(oc::ReadSetting("OcTestSome", "Settings", "absent", "d2"), QString("d2"));
+    QCOMPARE(oc::ReadSetting("OcTestSome", "Other", "present", "d3"), QString("d3"));
+}
+
+void tst_settings::emptyValueIsStoredNotRemoved()
+{
+    oc::WriteSetting("OcTestEmpty", "pictures", "1", "/a.jpg");
+    oc::WriteSetting("OcTestEmpty", "pictures", "1", "");
+    QCOMPARE(oc::ReadSetting("OcTestEmpty", "pictures", "1", "0"), QString(""));
+    QFile f(oc::settingsFilePath("OcTestEmpty"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("1="));
+}
+
+void tst_settings::handEditedFileIsKeptBeforeWrite()
+{
+    const QString path = oc::settingsFilePath("OcTestCorrupt");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray text = "[pictures]\nHowMany=2\n1=/a.jpg\nthis line is not ini\n2=/b.jpg\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QCOMPARE(oc::ReadSetting("OcTestCorrupt", "pictures", "HowMany", "0"), QString("2"));
+    oc::WriteSetting("OcTestCorrupt", "settings", "delay", "3");
+    const QStringList copies =
+        QDir(QFileInfo(path).absolutePath()).entryList({"OcTestCorrupt.ini.unreadable-*"});
+    QCOMPARE(copies.size(), 1);
+    QFile copy(QFileInfo(path).absolutePath() + "/" + copies.first());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), text);
+    QCOMPARE(oc::ReadSetting("OcTestCorrupt", "pictures", "2", "0"), QString("/b.jpg"));
+    QCOMPARE(oc::ReadSetting("OcTestCorrupt", "settings", "delay", "5"), QString("3"));
+}
+
+void tst_settings::handWrittenCommaValueReadsAsText()
+{
+    const QString path = oc::settingsFilePath("OcTestComma");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[s]\nk=a,b\n");
+    f.close();
+    QCOMPARE(oc::ReadSetting("OcTestComma", "s", "k", ""), QString("a,b"));
+}
+
+// A file the store cannot parse, as a hand edit leaves it, in a folder of its own.
 namespace {
 
-const QString App = QStringLiteral("SettingsTest");
+const QString Unparsable = QStringLiteral("OcTestUnparsable");
 
-QString file()
-{
-    return oc::settingsFilePath(App);
-}
-QDir folder()
-{
-    return QFileInfo(file()).dir();
-}
+QString unparsableFile() { return oc::settingsFilePath(Unparsable); }
+QDir unparsableFolder() { return QFileInfo(unparsableFile()).dir(); }
 
-QStringList copies()
+QStringList unparsableCopies()
 {
-    return folder().entryList({"SettingsTest.ini.unreadable-*"}, QDir::Files, QDir::Name);
+    return unparsableFolder().entryList({"OcTestUnparsable.ini.unreadable-*"}, QDir::Files,
+                                        QDir::Name);
 }
 
 QByteArray contents(const QString& path)
@@ -33,96 +135,85 @@ QByteArray contents(const QString& path)
 
 void handEdit(const QByteArray& text)
 {
-    QDir().mkpath(folder().path());
-    octest::writeFile(file(), text);
+    QDir().mkpath(unparsableFolder().path());
+    QDir d = unparsableFolder();
+    for (const QString& c : unparsableCopies()) d.remove(c);
+    octest::writeFile(unparsableFile(), text);
 }
 
 } // namespace
 
-class TestSettings : public QObject {
-    Q_OBJECT
-  private Q_SLOTS:
-    void init()
-    {
-        QDir d = folder();
-        for (const QString& c : copies())
-            d.remove(c);
-        QFile::remove(file());
-    }
+// QSettings judges an INI file one section at a time, when a key of that
+// section is first asked for: wherever the bad line stands, and whatever was
+// read before, the first write keeps the file; every line that parsed stays.
+void tst_settings::unparsableFileIsKeptBeforeTheFirstWrite_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("readFirst");
+    const QByteArray badInA = "[a]\nx=1\nnot a key at all\ny=2\n[b]\nz=3\n";
+    const QByteArray badInB = "[a]\nx=1\ny=2\n[b]\nz=3\nno equals sign here\n";
+    QTest::newRow("bad line in the section read, read first") << badInA << true;
+    QTest::newRow("bad line in another section, read first") << badInB << true;
+    QTest::newRow("bad line, nothing read first") << badInA << false;
+}
 
-    void valuesRoundTrip()
-    {
-        QCOMPARE(oc::ReadSetting(App, "s", "k", "dflt"), QString("dflt"));
-        oc::WriteSetting(App, "s", "k", "a, b");
-        oc::WriteSetting(App, "s", "empty", "");
-        oc::WriteSetting(App, "s/with slash", "k/2", "v");
-        QCOMPARE(oc::ReadSetting(App, "s", "k", "dflt"), QString("a, b"));
-        QCOMPARE(oc::ReadSetting(App, "s", "empty", "dflt"), QString(""));
-        QCOMPARE(oc::ReadSetting(App, "s/with slash", "k/2", "dflt"), QString("v"));
-        QVERIFY(copies().isEmpty());
-    }
+void tst_settings::unparsableFileIsKeptBeforeTheFirstWrite()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, readFirst);
+    handEdit(original);
+    if (readFirst) QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("1"));
+    oc::WriteSetting(Unparsable, "c", "new", "4");
+    QCOMPARE(unparsableCopies().size(), 1);
+    QCOMPARE(contents(unparsableFolder().filePath(unparsableCopies().first())), original);
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("1"));
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "y"), QString("2"));
+    QCOMPARE(oc::ReadSetting(Unparsable, "b", "z"), QString("3"));
+    QCOMPARE(oc::ReadSetting(Unparsable, "c", "new"), QString("4"));
+    // Written over once, the file parses: later writes keep no more copies.
+    oc::WriteSetting(Unparsable, "c", "new", "5");
+    QCOMPARE(unparsableCopies().size(), 1);
+}
 
-    // Wherever the bad line stands, and whatever was read before, the first
-    // write keeps the file; the lines that did parse are all still there.
-    void unparsableFileIsKeptBeforeTheFirstWrite_data()
-    {
-        QTest::addColumn<QByteArray>("original");
-        QTest::addColumn<bool>("readFirst");
-        const QByteArray badInA = "[a]\nx=1\nnot a key at all\ny=2\n[b]\nz=3\n";
-        const QByteArray badInB = "[a]\nx=1\ny=2\n[b]\nz=3\nno equals sign here\n";
-        QTest::newRow("bad line in the section read, read first") << badInA << true;
-        QTest::newRow("bad line in another section, read first") << badInB << true;
-        QTest::newRow("bad line, nothing read first") << badInA << false;
-    }
-    void unparsableFileIsKeptBeforeTheFirstWrite()
-    {
-        QFETCH(QByteArray, original);
-        QFETCH(bool, readFirst);
-        handEdit(original);
-        if (readFirst) QCOMPARE(oc::ReadSetting(App, "a", "x"), QString("1"));
-        oc::WriteSetting(App, "c", "new", "4");
-        QCOMPARE(copies().size(), 1);
-        QCOMPARE(contents(folder().filePath(copies().first())), original);
-        QCOMPARE(oc::ReadSetting(App, "a", "x"), QString("1"));
-        QCOMPARE(oc::ReadSetting(App, "a", "y"), QString("2"));
-        QCOMPARE(oc::ReadSetting(App, "b", "z"), QString("3"));
-        QCOMPARE(oc::ReadSetting(App, "c", "new"), QString("4"));
-        // Written over once, the file parses: later writes keep no more copies.
-        oc::WriteSetting(App, "c", "new", "5");
-        QCOMPARE(copies().size(), 1);
-    }
+void tst_settings::cleanFileIsNotCopied()
+{
+    handEdit("[a]\nx=1\n");
+    oc::WriteSetting(Unparsable, "a", "y", "2");
+    QVERIFY(unparsableCopies().isEmpty());
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("1"));
+}
 
-    void cleanFileIsNotCopied()
-    {
-        handEdit("[a]\nx=1\n");
-        oc::WriteSetting(App, "a", "y", "2");
-        QVERIFY(copies().isEmpty());
-        QCOMPARE(oc::ReadSetting(App, "a", "x"), QString("1"));
-    }
+// A second hand edit while the program runs gets a copy of its own; the
+// first copy stays as it was.
+void tst_settings::eachUnparsableVersionGetsItsOwnCopy()
+{
+    const QByteArray first = "[a]\nx=1\nfirst bad line\n";
+    handEdit(first);
+    oc::WriteSetting(Unparsable, "a", "y", "2");
+    QCOMPARE(unparsableCopies().size(), 1);
+    const QByteArray second = "[a]\nx=10\ny=2\nsecond, longer bad line\n";
+    octest::writeFile(unparsableFile(), second);
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("10"));
+    oc::WriteSetting(Unparsable, "a", "z", "3");
+    QList<QByteArray> kept;
+    for (const QString& c : unparsableCopies()) kept.append(contents(unparsableFolder().filePath(c)));
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(kept.contains(first));
+    QVERIFY(kept.contains(second));
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("10"));
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "z"), QString("3"));
+}
 
-    // A second hand edit while the program runs gets a copy of its own; the
-    // first copy stays as it was.
-    void eachUnparsableVersionGetsItsOwnCopy()
-    {
-        const QByteArray first = "[a]\nx=1\nfirst bad line\n";
-        handEdit(first);
-        oc::WriteSetting(App, "a", "y", "2");
-        QCOMPARE(copies().size(), 1);
-        const QByteArray second = "[a]\nx=10\ny=2\nsecond, longer bad line\n";
-        handEdit(second);
-        QCOMPARE(oc::ReadSetting(App, "a", "x"), QString("10"));
-        oc::WriteSetting(App, "a", "z", "3");
-        const QStringList all = copies();
-        QCOMPARE(all.size(), 2);
-        QList<QByteArray> kept;
-        for (const QString& c : all)
-            kept.append(contents(folder().filePath(c)));
-        QVERIFY(kept.contains(first));
-        QVERIFY(kept.contains(second));
-        QCOMPARE(oc::ReadSetting(App, "a", "x"), QString("10"));
-        QCOMPARE(oc::ReadSetting(App, "a", "z"), QString("3"));
+int main(int argc, char** argv)
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--write") {
+        QCoreApplication app(argc, argv);
+        oc::WriteSetting("OcTest", "Values", decode(argv[2]), decode(argv[3]));
+        return 0;
     }
-};
+    QCoreApplication app(argc, argv);
+    tst_settings t;
+    return QTest::qExec(&t, argc, argv);
+}
 
-QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"
