@@ -9,12 +9,12 @@ e2e_start_x
 pics="$E2E_WORK/pics"
 mkdir -p "$pics" "$XDG_CONFIG_HOME/Picturade"
 # name  colour      r   g   b    width height
-specs=(
+pictures=(
   "one.jpg   red    255 0   0    300 200"
   "two.gif   lime   0   255 0    160 240"
   "three.bmp blue   0   0   255  400 100"
 )
-for s in "${specs[@]}"; do
+for s in "${pictures[@]}"; do
   read -r name colour r g b w h <<<"$s"
   convert -size "${w}x${h}" "xc:$colour" "$pics/$name"
 done
@@ -47,7 +47,7 @@ for i in $(seq 1 60); do
   e2e_shot "$shot"
   next=${#seen[@]}
   [ "$next" -ge 3 ] && break
-  read -r name colour r g b pw ph <<<"${specs[$next]}"
+  read -r name colour r g b pw ph <<<"${pictures[$next]}"
   px=$(( (1280 - pw) / 2 )); py=$(( (1024 - ph) / 2 ))
   inside=$(e2e_probe "$shot" count "$px" "$py" "$pw" "$ph" "$r" "$g" "$b" 40)
   if [ "$inside" -eq $((pw * ph)) ]; then
