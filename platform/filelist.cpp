@@ -255,6 +255,22 @@ void FileList::onCurrentChanged()
     if (!m_silent) Q_EMIT Click();
 }
 
+void FileList::focusInEvent(QFocusEvent* e)
+{
+    // An item view that gains focus without a current item makes the first
+    // one current. Here that would pick a name the user never chose (after a
+    // Refresh, when a message box closes) and fire Click: ListIndex stays -1.
+    if (currentIndex().isValid()) {
+        QListView::focusInEvent(e);
+        return;
+    }
+    const bool silent = m_silent;
+    m_silent = true;
+    QListView::focusInEvent(e);
+    if (currentIndex().isValid()) selectionModel()->clear();
+    m_silent = silent;
+}
+
 void FileList::mousePressEvent(QMouseEvent* e)
 {
     m_pressRow = ListIndex();

@@ -19,7 +19,10 @@ std::unique_ptr<QPrinter> systemDefaultPrinter()
 }
 } // namespace
 
-void setPrinterSource(PrinterSource source) { g_source = std::move(source); }
+void setPrinterSource(PrinterSource source)
+{
+    g_source = std::move(source);
+}
 
 std::unique_ptr<QPrinter> currentPrinter()
 {

@@ -14,7 +14,8 @@ bool trashFile(const QString& path, QString* error)
     GError* err = nullptr;
     const bool ok = g_file_trash(file, nullptr, &err);
     if (!ok && error)
-        *error = err ? QString::fromUtf8(err->message) : QStringLiteral("The trash refused the file.");
+        *error =
+            err ? QString::fromUtf8(err->message) : QStringLiteral("The trash refused the file.");
     if (err) g_error_free(err);
     g_object_unref(file);
     return ok;

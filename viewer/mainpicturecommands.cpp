@@ -62,11 +62,13 @@ void Main::mnuDeleteClick()
     const QString name = File1->FileName();
     if (name.isEmpty()) return;
     const QString path = fullPath(Dir1->Path(), name);
-    const QString question = QString("Are you sure you want to move \"%1\" to the Trash?").arg(name);
+    const QString question =
+        QString("Are you sure you want to move \"%1\" to the Trash?").arg(name);
     if (MsgBox(question, MbOkCancel + MbQuestion) == IdOk) {
         QString why;
         if (!trashFile(path, &why))
-            MsgBox(QString("\"%1\" could not be moved to the Trash: %2\nThe file has not been deleted.")
+            MsgBox(QString(
+                       "\"%1\" could not be moved to the Trash: %2\nThe file has not been deleted.")
                        .arg(name, why),
                    MbOkOnly + MbExclamation);
     }

@@ -17,7 +17,8 @@ int pdfPageCount(const QString& path)
     static const QRegularExpression page("/Type\\s*/Page(?![a-zA-Z])");
     const QString text = QString::fromLatin1(readAll(path));
     int n = 0;
-    for (auto it = page.globalMatch(text); it.hasNext(); it.next()) ++n;
+    for (auto it = page.globalMatch(text); it.hasNext(); it.next())
+        ++n;
     return n;
 }
 
@@ -33,8 +34,10 @@ QList<QImage> pdfImages(const QString& path)
         qsizetype start = data.indexOf("stream", dictEnd);
         if (start < 0) break;
         start += 6;
-        if (data.mid(start, 2) == "\r\n") start += 2;
-        else if (data.at(start) == '\n') start += 1;
+        if (data.mid(start, 2) == "\r\n")
+            start += 2;
+        else if (data.at(start) == '\n')
+            start += 1;
         const qsizetype end = data.indexOf("endstream", start);
         if (end < 0) break;
         if (dict.contains("/DCTDecode")) {

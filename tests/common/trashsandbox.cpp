@@ -34,7 +34,8 @@ QString TrashSandbox::trashedFrom(const QString& trashedName) const
     bool inGroup = false;
     while (!info.atEnd()) {
         const QByteArray line = info.readLine().trimmed();
-        if (line.startsWith('[')) inGroup = line == "[Trash Info]";
+        if (line.startsWith('['))
+            inGroup = line == "[Trash Info]";
         else if (inGroup && line.startsWith("Path="))
             return QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(5)));
     }

@@ -29,7 +29,11 @@ struct TwoColours : QWidget {
     }
 };
 
-bool near(QRgb a, QColor b) { return qAbs(qRed(a) - b.red()) < 24 && qAbs(qGreen(a) - b.green()) < 24 && qAbs(qBlue(a) - b.blue()) < 24; }
+bool near(QRgb a, QColor b)
+{
+    return qAbs(qRed(a) - b.red()) < 24 && qAbs(qGreen(a) - b.green()) < 24 &&
+           qAbs(qBlue(a) - b.blue()) < 24;
+}
 } // namespace
 
 class TestPrintForm : public QObject {
@@ -44,10 +48,14 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("printable");
         QTest::addColumn<QRectF>("expected");
         // 96 screen pixels are one inch on paper.
-        QTest::newRow("fits: screen size") << QSizeF(192, 96) << 600 << QSizeF(4800, 6000) << QRectF(0, 0, 1200, 600);
-        QTest::newRow("exactly the page") << QSizeF(768, 960) << 600 << QSizeF(4800, 6000) << QRectF(0, 0, 4800, 6000);
-        QTest::newRow("too wide: reduced") << QSizeF(1536, 480) << 600 << QSizeF(4800, 6000) << QRectF(0, 0, 4800, 1500);
-        QTest::newRow("too high: reduced") << QSizeF(96, 1920) << 300 << QSizeF(2400, 3000) << QRectF(0, 0, 150, 3000);
+        QTest::newRow("fits: screen size")
+            << QSizeF(192, 96) << 600 << QSizeF(4800, 6000) << QRectF(0, 0, 1200, 600);
+        QTest::newRow("exactly the page")
+            << QSizeF(768, 960) << 600 << QSizeF(4800, 6000) << QRectF(0, 0, 4800, 6000);
+        QTest::newRow("too wide: reduced")
+            << QSizeF(1536, 480) << 600 << QSizeF(4800, 6000) << QRectF(0, 0, 4800, 1500);
+        QTest::newRow("too high: reduced")
+            << QSizeF(96, 1920) << 300 << QSizeF(2400, 3000) << QRectF(0, 0, 150, 3000);
     }
     void target()
     {
@@ -92,7 +100,8 @@ private Q_SLOTS:
         QFETCH(bool, systemPrinter);
         QTemporaryDir dir;
         if (systemPrinter) {
-            if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
+            if (!QPrinterInfo::defaultPrinter().isNull())
+                QSKIP("this machine has a default printer");
         } else {
             const QString pdf = dir.filePath("no such folder/page.pdf");
             setPrinterSource([pdf] {

@@ -55,8 +55,8 @@ private Q_SLOTS:
         // user's data folder did not exist; nothing lands in the current folder.
         QCOMPARE(contents(m_box->trashFiles() + "/" + name), "picture bytes of " + name.toUtf8());
         QCOMPARE(m_box->trashedFrom(name), path);
-        QCOMPARE(QDir(m_box->currentFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                        QDir::Hidden),
+        QCOMPARE(QDir(m_box->currentFolder())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
 
         QVERIFY(m_box->restore(name));
@@ -75,7 +75,8 @@ private Q_SLOTS:
         const QStringList trashed = QDir(m_box->trashFiles()).entryList({"same*"}, QDir::Files);
         QCOMPARE(trashed.size(), 2);
         QStringList from;
-        for (const QString& t : trashed) from << m_box->trashedFrom(t);
+        for (const QString& t : trashed)
+            from << m_box->trashedFrom(t);
         from.sort();
         QCOMPARE(from, QStringList({a, b}));
     }

@@ -26,7 +26,10 @@ QImage pattern(int w, int h)
     return img;
 }
 
-QImage rgb(const QImage& img) { return img.convertToFormat(QImage::Format_RGB32); }
+QImage rgb(const QImage& img)
+{
+    return img.convertToFormat(QImage::Format_RGB32);
+}
 
 bool near(QRgb a, QRgb b, int tol = 24)
 {
@@ -177,6 +180,11 @@ private Q_SLOTS:
         QCOMPARE(m_box->trashedFrom("small.bmp"), m_folder + "/small.bmp");
         QVERIFY(QDir(m_box->currentFolder()).isEmpty());
         QCOMPARE(m->File1->names(), QStringList({"large.bmp", "other.jpg"}));
+        QCOMPARE(m->Image1->Picture().Handle(), shown);
+        // Focus comes back to the list when the box closes: no name gets picked by it.
+        QFocusEvent focusBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(m->File1, &focusBack);
+        QCOMPARE(m->File1->ListIndex(), -1);
         QCOMPARE(m->Image1->Picture().Handle(), shown);
 
         QVERIFY(m_box->restore("small.bmp"));

@@ -28,10 +28,7 @@ class TestMainPictureShow : public QObject {
         m = octest::openMain(m_root.path() + "/program", m_folder);
         QCOMPARE(m->File1->ListCount(), pictures.size());
     }
-    QString shownName() const
-    {
-        return QFileInfo(m->Image1->Picture().sourcePath()).fileName();
-    }
+    QString shownName() const { return QFileInfo(m->Image1->Picture().sourcePath()).fileName(); }
     bool listsEnabled() const
     {
         return m->Drive1->isEnabled() && m->Dir1->isEnabled() && m->File1->isEnabled() &&
@@ -73,8 +70,7 @@ private Q_SLOTS:
         QTest::newRow("one name") << Pictures{{"only.jpg", {300, 200}}}
                                   << QList<int>{ImageFrame::Zoom};
         QTest::newRow("three names")
-            << Pictures{{"c.jpg", {60, 60}}, {"IMG_2.bmp", {100, 400}},
-                        {"IMG_10.bmp", {272, 300}}}
+            << Pictures{{"c.jpg", {60, 60}}, {"IMG_2.bmp", {100, 400}}, {"IMG_10.bmp", {272, 300}}}
             << QList<int>{ImageFrame::Clip, ImageFrame::Zoom, ImageFrame::Clip};
     }
     void runOverTheList()
@@ -83,7 +79,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, modes);
         open(pictures);
         const QStringList order = m->File1->names();
-        for (int i = 0; i < order.size(); ++i) QCOMPARE(order[i], pictures[i].first);
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(order[i], pictures[i].first);
         const long startUp = m->Image1->Picture().Handle();
         m->mnuStartClick();
         for (int i = 0; i < order.size(); ++i) {
@@ -131,8 +128,12 @@ private Q_SLOTS:
 
     void eachTickReadsTheListAfresh()
     {
-        open({{"a.bmp", {20, 20}}, {"b.bmp", {20, 20}}, {"c.bmp", {20, 20}},
-              {"x.jpg", {20, 20}}, {"y.jpg", {20, 20}}, {"z.jpg", {20, 20}}});
+        open({{"a.bmp", {20, 20}},
+              {"b.bmp", {20, 20}},
+              {"c.bmp", {20, 20}},
+              {"x.jpg", {20, 20}},
+              {"y.jpg", {20, 20}},
+              {"z.jpg", {20, 20}}});
         m->mnuStartClick();
         m->Timer2->fire();
         QCOMPARE(shownName(), "a.bmp");
