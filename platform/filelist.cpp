@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QStringDecoder>
 #include <QStringListModel>
@@ -255,22 +256,6 @@ void FileList::onCurrentChanged()
     if (!m_silent) Q_EMIT Click();
 }
 
-void FileList::focusInEvent(QFocusEvent* e)
-{
-    // An item view that gains focus without a current item makes the first
-    // one current. Here that would pick a name the user never chose (after a
-    // Refresh, when a message box closes) and fire Click: ListIndex stays -1.
-    if (currentIndex().isValid()) {
-        QListView::focusInEvent(e);
-        return;
-    }
-    const bool silent = m_silent;
-    m_silent = true;
-    QListView::focusInEvent(e);
-    if (currentIndex().isValid()) selectionModel()->clear();
-    m_silent = silent;
-}
-
 void FileList::mousePressEvent(QMouseEvent* e)
 {
     m_pressRow = ListIndex();
@@ -296,6 +281,17 @@ void FileList::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QListView::mouseDoubleClickEvent(e);
     Q_EMIT DblClick();
+}
+
+void FileList::focusInEvent(QFocusEvent* e)
+{
+    // Qt makes the first entry current when an item view gains the focus;
+    // here focus alone selects nothing (and shows no picture).
+    const bool hadCurrent = selectionModel()->currentIndex().isValid();
+    m_silent = true;
+    QListView::focusInEvent(e);
+    if (!hadCurrent) selectionModel()->clearCurrentIndex();
+    m_silent = false;
 }
 
 } // namespace oc
