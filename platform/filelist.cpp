@@ -64,22 +64,32 @@ int compareDigits(const QString& a, qsizetype& i, const QString& b, qsizetype& j
 
 } // namespace
 
+namespace {
+inline char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+} // namespace
+
 bool naturalLess(const QString& a, const QString& b)
 {
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
     qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const QChar ca = a[i], cb = b[j];
-        if (ca.isDigit() && cb.isDigit()) {
+    const qsizetype na = a.size(), nb = b.size();
+    while (i < na && j < nb) {
+        const char16_t ca = pa[i].unicode(), cb = pb[j].unicode();
+        const bool da = ca >= u'0' && ca <= u'9', db = cb >= u'0' && cb <= u'9';
+        if (da && db) {
             const int r = compareDigits(a, i, b, j);
             if (r != 0) return r < 0;
             continue;
         }
-        const QChar fa = ca.toCaseFolded(), fb = cb.toCaseFolded();
+        // Most names are ASCII: fold those cheaply, the rest through Unicode.
+        const char16_t fa = ca < 128 ? foldAscii(ca) : QChar(ca).toCaseFolded().unicode();
+        const char16_t fb = cb < 128 ? foldAscii(cb) : QChar(cb).toCaseFolded().unicode();
         if (fa != fb) return fa < fb;
         ++i;
         ++j;
     }
-    if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
+    if ((na - i) != (nb - j)) return (na - i) < (nb - j);
     // Equal but for case or leading zeros: keep a stable, total order.
     return a < b;
 }
@@ -253,7 +263,8 @@ void FileList::selectNoEntries() { selectionModel()->clearSelection(); }
 
 void FileList::onCurrentChanged()
 {
-    if (!m_silent) Q_EMIT Click();
+    // Losing the current entry (a refresh, ListIndex -1) is not a click.
+    if (!m_silent && ListIndex() >= 0) Q_EMIT Click();
 }
 
 void FileList::mousePressEvent(QMouseEvent* e)

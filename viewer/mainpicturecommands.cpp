@@ -79,5 +79,5 @@ void Main::mnuDeleteClick()
 void Main::mnuClearClick()
 {
     Image1->setPictureSizeMode(ImageFrame::Stretch);
-    Image1->setPicture(LoadFramePicture(DefaultPicturePath()));
+    Image1->setPicture(LoadFramePicture(DefaultPicturePath(), true));
 }
