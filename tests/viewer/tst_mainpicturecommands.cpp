@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         m_folder = m_box->makeFolder("pictures");
         octest::writePicture(m_folder + "/small.bmp", 120, 90, Qt::blue);
-        pattern(1600, 1200).save(m_folder + "/large.bmp");
+        pattern(1600, 1200).save(m_folder + "/large.jpg");
         octest::writePicture(m_folder + "/other.jpg", 50, 50, Qt::green);
         QGuiApplication::clipboard()->clear();
         m = octest::openMain(m_box->root() + "/program", m_folder);
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::newRow("start-up picture, stretched") << QString() << int(ImageFrame::Stretch);
         QTest::newRow("small file, clipped") << "small.bmp" << int(ImageFrame::Clip);
-        QTest::newRow("large file, zoomed") << "large.bmp" << int(ImageFrame::Zoom);
+        QTest::newRow("large file, zoomed") << "large.jpg" << int(ImageFrame::Zoom);
     }
     void cutThenPaste()
     {
@@ -125,10 +125,10 @@ private Q_SLOTS:
     void cutOfAPictureNoLongerInItsFile()
     {
         // The file changed after it was shown: the clipboard gets what was shown.
-        selectFile("large.bmp");
+        selectFile("large.jpg");
         const QImage shown = rgb(m->Image1->Picture().image());
         QVERIFY(shown.width() < 1600);
-        octest::writePicture(m_folder + "/large.bmp", 300, 200, Qt::red);
+        octest::writePicture(m_folder + "/large.jpg", 300, 200, Qt::red);
         m->mnuCutClick();
         QCOMPARE(rgb(QGuiApplication::clipboard()->image()), shown);
     }
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_folder + "/small.bmp"));
         QCOMPARE(m_box->trashedFrom("small.bmp"), m_folder + "/small.bmp");
         QVERIFY(QDir(m_box->currentFolder()).isEmpty());
-        QCOMPARE(m->File1->names(), QStringList({"large.bmp", "other.jpg"}));
+        QCOMPARE(m->File1->names(), QStringList({"large.jpg", "other.jpg"}));
         QCOMPARE(m->Image1->Picture().Handle(), shown);
         // Focus comes back to the list when the box closes: no name gets picked by it.
         QFocusEvent focusBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
