@@ -15,12 +15,21 @@ namespace oc {
 
 namespace {
 
+inline bool sameFolded(QChar a, QChar b)
+{
+    const char16_t x = a.unicode(), y = b.unicode();
+    if (x == y) return true;
+    if (x < 128 && y < 128)
+        return (x | 0x20) == (y | 0x20) && ((x | 0x20) >= u'a' && (x | 0x20) <= u'z');
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
 // Case-blind wildcard match of the whole name: "*" any run, "?" one character.
 bool wildMatch(const QChar* n, qsizetype nl, const QChar* p, qsizetype pl)
 {
     qsizetype ni = 0, pi = 0, starP = -1, starN = 0;
     while (ni < nl) {
-        if (pi < pl && (p[pi] == '?' || p[pi].toCaseFolded() == n[ni].toCaseFolded())) {
+        if (pi < pl && (p[pi] == '?' || sameFolded(p[pi], n[ni]))) {
             ++ni;
             ++pi;
         } else if (pi < pl && p[pi] == '*') {
@@ -121,6 +130,7 @@ QStringList FileList::listFolder(const QString& folder, const QStringList& patte
     if (ok) *ok = d != nullptr;
     if (!d) return names;
     const int dfd = ::dirfd(d);
+    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (dirent* e = ::readdir(d)) {
         const char* raw = e->d_name;
         if (raw[0] == '.' && (!showHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
@@ -132,9 +142,15 @@ QStringList FileList::listFolder(const QString& folder, const QStringList& patte
         if (!isFile) continue;
         // A name that is not valid UTF-8 could not be handed back to the file
         // system unchanged, so it is never listed.
-        auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString name = toUtf16(QByteArrayView(raw));
-        if (toUtf16.hasError()) continue;
+        const QByteArrayView bytes(raw);
+        QString name;
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+            name = QString::fromLatin1(bytes);
+        } else {
+            toUtf16.resetState();
+            name = toUtf16(bytes);
+            if (toUtf16.hasError()) continue;
+        }
         if (matchesPattern(name, patterns)) names.append(std::move(name));
     }
     ::closedir(d);
