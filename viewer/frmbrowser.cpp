@@ -1,6 +1,6 @@
 #include "frmbrowser.h"
 #include "icons.h"
-#include "printing.h"
+#include "printform.h"
 #include "twips.h"
 #include "webbrowser.h"
 #include <QAction>
@@ -52,5 +52,8 @@ void frmBrowser::mnuExitClick() { Windows::unload(this, UnloadReason::User); }
 
 void frmBrowser::mnuPrintClick()
 {
-    PrintOnDefaultPrinter([this](QPrinter& printer) { WebBrowser1->document()->print(&printer); });
+    // The whole page, paginated, not the part of it the window shows.
+    std::unique_ptr<QPrinter> printer = currentPrinter();
+    if (!printer || !printer->isValid()) return;
+    WebBrowser1->document()->print(printer.get());
 }

@@ -3,13 +3,14 @@
 // page shown as the browser shows it; its Exit and Print entries.
 #include "frmbrowser.h"
 #include "main.h"
-#include "printing.h"
+#include "pdfprobe.h"
+#include "printform.h"
 #include "program.h"
 #include "testsupport.h"
 #include "webbrowser.h"
 #include <QAction>
 #include <QFile>
-#include <QPrinterInfo>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
@@ -22,6 +23,17 @@ QByteArray page(const QString& heading)
     QString body = "<html><body><h1>" + heading + "</h1>";
     for (int i = 0; i < 200; ++i) body += QString("<p>Paragraph %1 of the help.</p>").arg(i);
     return (body + "</body></html>").toUtf8();
+}
+
+/// Sends every print job to a PDF file.
+void printTo(const QString& pdf)
+{
+    setPrinterSource([pdf] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return p;
+    });
 }
 
 int loadedHelpWindows()
@@ -54,7 +66,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Windows::destroyAll();
-        setPrintOutputFile({});
+        setPrinterSource({});
         delete m_boxes;
         delete m_dir;
     }
@@ -141,14 +153,10 @@ private Q_SLOTS:
         m_main->mnuCredits->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         const QString pdf = m_dir->filePath("out.pdf");
-        setPrintOutputFile(pdf);
+        printTo(pdf);
         b->mnuPrint->trigger();
-        QFile f(pdf);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        QVERIFY(bytes.startsWith("%PDF"));
-        // Two hundred paragraphs fill more than one page.
-        QVERIFY(bytes.count("/Type /Page") - bytes.count("/Type /Pages") >= 2);
+        // Two hundred paragraphs fill more than the one page the window shows.
+        QVERIFY(octest::pdfPageCount(pdf) >= 2);
         QVERIFY(m_boxes->calls().isEmpty());
     }
 
@@ -157,13 +165,11 @@ private Q_SLOTS:
         octest::writeFile(helpPath(), page("Welcome"));
         m_main->mnuCredits->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
-        setPrintOutputFile(m_dir->filePath("no/such/folder/out.pdf"));
+        printTo(m_dir->filePath("no/such/folder/out.pdf"));
         b->mnuPrint->trigger();
         QVERIFY(!QFile::exists(m_dir->filePath("no/such/folder/out.pdf")));
-        if (QPrinterInfo::defaultPrinter().isNull()) {
-            setPrintOutputFile({});
-            b->mnuPrint->trigger(); // no printer at all
-        }
+        setPrinterSource([] { return std::unique_ptr<QPrinter>(); }); // no printer at all
+        b->mnuPrint->trigger();
         QVERIFY(m_boxes->calls().isEmpty());
         QVERIFY(b->isVisible());
     }
