@@ -27,7 +27,10 @@ bool isRoot(RegKey k) { return k >= 0x80000000 && k <= 0x80000006; }
 
 } // namespace
 
-void setRegistryBackend(std::shared_ptr<const RegistryBackend> backend) { g_backend = std::move(backend); }
+void setRegistryBackend(std::shared_ptr<const RegistryBackend> backend)
+{
+    g_backend = std::move(backend);
+}
 
 long RegOpenKeyEx(RegKey root, const QString& subKey, std::uint32_t options, std::uint32_t access,
                   RegKey* result)

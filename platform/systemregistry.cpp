@@ -17,7 +17,7 @@ QString fullUserName()
 {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
         !found->pw_gecos)
@@ -40,7 +40,8 @@ std::optional<RegistryValue> text(const QString& s)
 
 const QStringList& SystemRegistry::systemInfoPrograms()
 {
-    static const QStringList names = {"hardinfo", "kinfocenter", "gnome-system-monitor", "lshw-gtk"};
+    static const QStringList names = {"hardinfo", "kinfocenter", "gnome-system-monitor",
+                                      "lshw-gtk"};
     return names;
 }
 

@@ -45,7 +45,8 @@ QString WebBrowser::notFoundPage(const QUrl& url)
 QVariant WebBrowser::loadResource(int type, const QUrl& name)
 {
     QVariant r = QTextBrowser::loadResource(type, name);
-    if (type == QTextDocument::HtmlResource && !r.isValid()) return notFoundPage(name.isRelative() ? source().resolved(name) : name);
+    if (type == QTextDocument::HtmlResource && !r.isValid())
+        return notFoundPage(name.isRelative() ? source().resolved(name) : name);
     return r;
 }
 

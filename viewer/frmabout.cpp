@@ -142,7 +142,8 @@ void frmAbout::LoadStep()
 
     const QString owner = ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner");
     QString info = (owner.isEmpty() ? QStringLiteral("No user name available") : owner) + "\n";
-    const QString company = ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOrganization");
+    const QString company =
+        ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOrganization");
     if (!company.isEmpty()) info += company;
     lblUserInfo->setText(info);
 

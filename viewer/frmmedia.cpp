@@ -27,7 +27,8 @@ const char* const kMediaPattern = "*.wav;*.mid;*.avi;*.mpg;*.mpeg;*.mov";
 QString twipsText(double twips)
 {
     const float v = static_cast<float>(twips);
-    if (std::nearbyint(v) == v && std::fabs(v) < 1e15f) return QString::number(static_cast<qint64>(v));
+    if (std::nearbyint(v) == v && std::fabs(v) < 1e15f)
+        return QString::number(static_cast<qint64>(v));
     return QString::number(v, 'g', 7);
 }
 

@@ -14,11 +14,8 @@
 #include <climits>
 
 MediaPlayer::MediaPlayer(QWidget* parent)
-    : QWidget(parent),
-      m_layout(new QVBoxLayout(this)),
-      m_screen(new QWidget(this)),
-      m_play(new QToolButton(this)),
-      m_stop(new QToolButton(this)),
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_screen(new QWidget(this)),
+      m_play(new QToolButton(this)), m_stop(new QToolButton(this)),
       m_seek(new QSlider(Qt::Horizontal, this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -127,8 +124,8 @@ void MediaPlayer::onFailure()
     // Reported after the player's own signal has returned, and once per file:
     // the player may signal the same failure more than once.
     const quint64 generation = m_generation;
-    QMetaObject::invokeMethod(this, [this, generation] { reportOpenFailure(generation); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { reportOpenFailure(generation); }, Qt::QueuedConnection);
 }
 
 void MediaPlayer::reportOpenFailure(quint64 generation)

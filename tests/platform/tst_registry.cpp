@@ -26,13 +26,14 @@ void makeProgram(const QString& path, bool executable = true)
 QString systemValue(const QString& path, const QString& name)
 {
     RegKey key = 0;
-    if (RegOpenKeyEx(HKeyLocalMachine, path, 0, KeyQueryValue, &key) != ErrorSuccess) return "<no key>";
+    if (RegOpenKeyEx(HKeyLocalMachine, path, 0, KeyQueryValue, &key) != ErrorSuccess)
+        return "<no key>";
     std::uint32_t type = 0, length = 0;
     QString out = "<absent>";
     if (RegQueryValueEx(key, name, &type, nullptr, &length) == ErrorSuccess) {
         QByteArray buf(length, ' ');
-        if (RegQueryValueEx(key, name, nullptr, buf.data(), &length) == ErrorSuccess && type == RegSz &&
-            buf.endsWith('\0'))
+        if (RegQueryValueEx(key, name, nullptr, buf.data(), &length) == ErrorSuccess &&
+            type == RegSz && buf.endsWith('\0'))
             out = QString::fromLocal8Bit(buf.left(buf.size() - 1));
         else
             out = "<bad>";
@@ -52,12 +53,15 @@ private Q_SLOTS:
         octest::RegistryScope scope;
         scope.registry().addKey(HKeyLocalMachine, kKey);
         RegKey key = 12345;
-        QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, "SOFTWARE\\Nowhere", 0, KeyQueryValue, &key), ErrorFileNotFound);
+        QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, "SOFTWARE\\Nowhere", 0, KeyQueryValue, &key),
+                 ErrorFileNotFound);
         QCOMPARE(key, RegKey(0));
-        QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, kKey, 1, KeyQueryValue, &key), ErrorInvalidParameter);
+        QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, kKey, 1, KeyQueryValue, &key),
+                 ErrorInvalidParameter);
         QCOMPARE(RegOpenKeyEx(RegKey(42), kKey, 0, KeyQueryValue, &key), ErrorInvalidHandle);
         // Key paths are found without regard to case.
-        QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, kKey.toLower(), 0, KeyQueryValue, &key), ErrorSuccess);
+        QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, kKey.toLower(), 0, KeyQueryValue, &key),
+                 ErrorSuccess);
         QVERIFY(key != 0);
         QCOMPARE(RegCloseKey(key), ErrorSuccess);
     }
@@ -65,7 +69,8 @@ private Q_SLOTS:
     void queryLearnsTypeAndLengthThenReads()
     {
         octest::RegistryScope scope;
-        scope.registry().setValue(HKeyLocalMachine, kKey, "RegisteredOwner", RegSz, QByteArray("Ada\0", 4));
+        scope.registry().setValue(HKeyLocalMachine, kKey, "RegisteredOwner", RegSz,
+                                  QByteArray("Ada\0", 4));
         RegKey key = 0;
         QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, kKey, 0, KeyQueryValue, &key), ErrorSuccess);
 
@@ -81,7 +86,8 @@ private Q_SLOTS:
 
         QByteArray buf(6, ' ');
         length = 6;
-        QCOMPARE(RegQueryValueEx(key, "RegisteredOwner", nullptr, buf.data(), &length), ErrorSuccess);
+        QCOMPARE(RegQueryValueEx(key, "RegisteredOwner", nullptr, buf.data(), &length),
+                 ErrorSuccess);
         QCOMPARE(length, 4u);
         QCOMPARE(buf, QByteArray("Ada\0  ", 6));
 
@@ -98,16 +104,20 @@ private Q_SLOTS:
         RegKey key = 0;
         QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, kKey, 0, 0, &key), ErrorSuccess);
         std::uint32_t type = 0, length = 0;
-        QCOMPARE(RegQueryValueEx(key, "RegisteredOwner", &type, nullptr, &length), ErrorAccessDenied);
+        QCOMPARE(RegQueryValueEx(key, "RegisteredOwner", &type, nullptr, &length),
+                 ErrorAccessDenied);
         QCOMPARE(RegCloseKey(key), ErrorSuccess);
         QCOMPARE(RegCloseKey(key), ErrorInvalidHandle);
-        QCOMPARE(RegQueryValueEx(key, "RegisteredOwner", &type, nullptr, &length), ErrorInvalidHandle);
+        QCOMPARE(RegQueryValueEx(key, "RegisteredOwner", &type, nullptr, &length),
+                 ErrorInvalidHandle);
         // A key opened under an open key.
         RegKey parent = 0, child = 0;
         scope.registry().addKey(HKeyLocalMachine, "SOFTWARE");
-        QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, "SOFTWARE", 0, KeyQueryValue, &parent), ErrorSuccess);
-        QCOMPARE(RegOpenKeyEx(parent, "Microsoft\\Windows\\CurrentVersion", 0, KeyQueryValue, &child),
+        QCOMPARE(RegOpenKeyEx(HKeyLocalMachine, "SOFTWARE", 0, KeyQueryValue, &parent),
                  ErrorSuccess);
+        QCOMPARE(
+            RegOpenKeyEx(parent, "Microsoft\\Windows\\CurrentVersion", 0, KeyQueryValue, &child),
+            ErrorSuccess);
         QCOMPARE(RegQueryValueEx(child, "RegisteredOwner", &type, nullptr, &length), ErrorSuccess);
         QCOMPARE(RegCloseKey(child), ErrorSuccess);
         QCOMPARE(RegCloseKey(parent), ErrorSuccess);
@@ -140,10 +150,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("notExecutable");
         QTest::addColumn<QString>("expected");
         QTest::newRow("none") << QStringList() << QStringList() << "<absent>";
-        QTest::newRow("the preferred of two") << QStringList{"lshw-gtk", "kinfocenter"} << QStringList()
-                                              << "kinfocenter";
-        QTest::newRow("the first listed") << QStringList{"hardinfo", "gnome-system-monitor"}
-                                          << QStringList() << "hardinfo";
+        QTest::newRow("the preferred of two")
+            << QStringList{"lshw-gtk", "kinfocenter"} << QStringList() << "kinfocenter";
+        QTest::newRow("the first listed")
+            << QStringList{"hardinfo", "gnome-system-monitor"} << QStringList() << "hardinfo";
         QTest::newRow("a file that cannot run is no program")
             << QStringList{"lshw-gtk"} << QStringList{"hardinfo"} << "lshw-gtk";
     }
@@ -154,8 +164,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QTemporaryDir a, b;
         // The programs lie in two folders of PATH: the search covers both.
-        for (int i = 0; i < present.size(); ++i) makeProgram((i % 2 ? b : a).filePath(present[i]));
-        for (const QString& n : notExecutable) makeProgram(a.filePath(n), false);
+        for (int i = 0; i < present.size(); ++i)
+            makeProgram((i % 2 ? b : a).filePath(present[i]));
+        for (const QString& n : notExecutable)
+            makeProgram(a.filePath(n), false);
         const QByteArray saved = qgetenv("PATH");
         qputenv("PATH", (a.path() + ":" + b.path()).toLocal8Bit());
         const QString got = systemValue(kMsInfo, "PATH");
@@ -170,7 +182,8 @@ private Q_SLOTS:
 
     void systemHasNoToolsLocation()
     {
-        QCOMPARE(systemValue("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO"), QString("<no key>"));
+        QCOMPARE(systemValue("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO"),
+                 QString("<no key>"));
         QCOMPARE(systemValue(kKey, "ProductName"), QString("<absent>"));
     }
 };

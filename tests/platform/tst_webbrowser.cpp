@@ -16,7 +16,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString page = dir.filePath("Help.htm");
         QString body = "<html><body><h1>First</h1>";
-        for (int i = 0; i < 300; ++i) body += QString("<p>line %1</p>").arg(i);
+        for (int i = 0; i < 300; ++i)
+            body += QString("<p>line %1</p>").arg(i);
         octest::writeFile(page, (body + "</body></html>").toUtf8());
 
         oc::WebBrowser b;
@@ -47,14 +48,16 @@ private Q_SLOTS:
         QDir(dir.path()).mkdir("folder");
         oc::WebBrowser b;
         b.Navigate(dir.filePath(name));
-        QVERIFY2(b.toPlainText().contains("The page cannot be displayed"), qPrintable(b.toPlainText()));
+        QVERIFY2(b.toPlainText().contains("The page cannot be displayed"),
+                 qPrintable(b.toPlainText()));
         QVERIFY(b.toPlainText().contains(dir.filePath(name)));
     }
 
     void linksAreFollowedInside()
     {
         QTemporaryDir dir;
-        octest::writeFile(dir.filePath("a.htm"), "<a href=\"b.htm\">to b</a> <a href=\"gone.htm\">gone</a>");
+        octest::writeFile(dir.filePath("a.htm"),
+                          "<a href=\"b.htm\">to b</a> <a href=\"gone.htm\">gone</a>");
         octest::writeFile(dir.filePath("b.htm"), "<p>Page B</p>");
         oc::WebBrowser b;
         b.show();
@@ -76,7 +79,8 @@ private Q_SLOTS:
     {
         // The program folder "/" joined with "/Help.htm" gives "//Help.htm".
         oc::WebBrowser b;
-        b.Navigate("//Nothing-here-" + QString::number(QCoreApplication::applicationPid()) + ".htm");
+        b.Navigate("//Nothing-here-" + QString::number(QCoreApplication::applicationPid()) +
+                   ".htm");
         QVERIFY(b.source().isLocalFile());
         QCOMPARE(b.source().host(), QString());
         QVERIFY(b.toPlainText().contains("The page cannot be displayed"));

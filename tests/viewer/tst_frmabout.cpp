@@ -23,7 +23,10 @@ struct Value {
     std::uint32_t type = RegSz;
     QByteArray data;
 };
-Value text(const char* s, int n = -1) { return {true, RegSz, n < 0 ? QByteArray(s).append('\0') : QByteArray(s, n)}; }
+Value text(const char* s, int n = -1)
+{
+    return {true, RegSz, n < 0 ? QByteArray(s).append('\0') : QByteArray(s, n)};
+}
 Value typed(std::uint32_t type, const QByteArray& data) { return {true, type, data}; }
 Value absent() { return {}; }
 
@@ -35,7 +38,8 @@ void put(octest::MemoryRegistry& r, const QString& key, const QString& name, con
 void makeFile(const QString& path, const QByteArray& content, bool executable)
 {
     octest::writeFile(path, content);
-    if (executable) QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+    if (executable)
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 } // namespace
 
@@ -77,7 +81,8 @@ private Q_SLOTS:
         // The echo lies one pixel (15 twips) right of and below the title.
         QCOMPARE(a->lblTitle[1]->pos() - a->lblTitle[0]->pos(), QPoint(1, 1));
         QCOMPARE(a->lblVersion->text(), QString("Version 1.0"));
-        QCOMPARE(a->lblDescription->text(), QString("With this program you can work and edit graphics images."));
+        QCOMPARE(a->lblDescription->text(),
+                 QString("With this program you can work and edit graphics images."));
         QCOMPARE(a->lblCopyright->text(), QString("Copyright line\nTrademark line"));
         QCOMPARE(a->lblUserLabels->text(), QString("User:\nCompany:"));
         QCOMPARE(a->lblLicense->text(), QString("License Information"));
@@ -118,17 +123,21 @@ private Q_SLOTS:
         QTest::addColumn<Value>("owner");
         QTest::addColumn<Value>("organisation");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("owner and organisation") << text("Ada Lovelace") << text("Analytical Engines")
-                                                << "Ada Lovelace\nAnalytical Engines";
+        QTest::newRow("owner and organisation")
+            << text("Ada Lovelace") << text("Analytical Engines")
+            << "Ada Lovelace\nAnalytical Engines";
         QTest::newRow("neither") << absent() << absent() << "No user name available\n";
         QTest::newRow("organisation alone") << absent() << text("Analytical Engines")
                                             << "No user name available\nAnalytical Engines";
         QTest::newRow("owner stored without a NUL is shown whole")
             << text("Grace Hopper", 12) << absent() << "Grace Hopper\n";
-        QTest::newRow("text ends at its first NUL") << text("Alan\0Turing", 12) << absent() << "Alan\n";
-        QTest::newRow("empty owner") << text("") << text("Works") << "No user name available\nWorks";
+        QTest::newRow("text ends at its first NUL")
+            << text("Alan\0Turing", 12) << absent() << "Alan\n";
+        QTest::newRow("empty owner")
+            << text("") << text("Works") << "No user name available\nWorks";
         QTest::newRow("expandable text is another type")
-            << typed(RegExpandSz, QByteArray("%USER%\0", 7)) << absent() << "No user name available\n";
+            << typed(RegExpandSz, QByteArray("%USER%\0", 7)) << absent()
+            << "No user name available\n";
         QTest::newRow("a number is another type")
             << text("Ada") << typed(RegDword, QByteArray("\x07\0\0\0", 4)) << "Ada\n";
         QTest::newRow("non-ASCII name") << text("Jos\xC3\xA9 M\xC3\xBCller") << absent()
@@ -149,29 +158,42 @@ private Q_SLOTS:
     void readRegistryStringFailures()
     {
         octest::RegistryScope scope;
-        QCOMPARE(frmAbout::ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner"), QString());
+        QCOMPARE(frmAbout::ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner"),
+                 QString());
         scope.registry().addKey(HKeyLocalMachine, kCurrentVersion);
-        QCOMPARE(frmAbout::ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner"), QString());
+        QCOMPARE(frmAbout::ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner"),
+                 QString());
         scope.registry().setText(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner", "Ada");
-        QCOMPARE(frmAbout::ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner"), QString("Ada"));
-        QCOMPARE(frmAbout::ReadRegistryString(RegKey(7), kCurrentVersion, "RegisteredOwner"), QString());
+        QCOMPARE(frmAbout::ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner"),
+                 QString("Ada"));
+        QCOMPARE(frmAbout::ReadRegistryString(RegKey(7), kCurrentVersion, "RegisteredOwner"),
+                 QString());
     }
 
     void systemInfoPath_data()
     {
-        QTest::addColumn<QString>("path");   // "" absent; {dir} stands for a temporary folder
+        QTest::addColumn<QString>("path"); // "" absent; {dir} stands for a temporary folder
         QTest::addColumn<QString>("msinfo");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("PATH names a program") << "{dir}/tool" << "" << "{dir}/tool" << true;
-        QTest::newRow("PATH names a missing file; MSINFO is not tried")
-            << "{dir}/missing" << "{dir}" << "{dir}/missing" << false;
-        QTest::newRow("PATH names a folder") << "{dir}/sub" << "" << "{dir}/sub" << false;
-        QTest::newRow("MSINFO alone, the program is there")
-            << "" << "{dir}" << "{dir}/MSINFO32.EXE" << true;
-        QTest::newRow("MSINFO alone, no program there")
-            << "" << "{dir}/sub" << "{dir}/sub/MSINFO32.EXE" << false;
-        QTest::newRow("neither") << "" << "" << "" << false;
+        QTest::newRow("PATH names a program") << "{dir}/tool"
+                                              << ""
+                                              << "{dir}/tool" << true;
+        QTest::newRow("PATH names a missing file; MSINFO is not tried") << "{dir}/missing"
+                                                                        << "{dir}"
+                                                                        << "{dir}/missing" << false;
+        QTest::newRow("PATH names a folder") << "{dir}/sub"
+                                             << ""
+                                             << "{dir}/sub" << false;
+        QTest::newRow("MSINFO alone, the program is there") << ""
+                                                            << "{dir}"
+                                                            << "{dir}/MSINFO32.EXE" << true;
+        QTest::newRow("MSINFO alone, no program there") << ""
+                                                        << "{dir}/sub"
+                                                        << "{dir}/sub/MSINFO32.EXE" << false;
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "" << false;
     }
     void systemInfoPath()
     {
@@ -185,8 +207,10 @@ private Q_SLOTS:
         makeFile(dir.filePath("MSINFO32.EXE"), "#!/bin/sh\n", true);
         auto fill = [&dir](QString s) { return s.replace("{dir}", dir.path()); };
         octest::RegistryScope scope;
-        if (!path.isEmpty()) scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", fill(path));
-        if (!msinfo.isEmpty()) scope.registry().setText(HKeyLocalMachine, kToolsLocation, "MSINFO", fill(msinfo));
+        if (!path.isEmpty())
+            scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", fill(path));
+        if (!msinfo.isEmpty())
+            scope.registry().setText(HKeyLocalMachine, kToolsLocation, "MSINFO", fill(msinfo));
         frmAbout* a = Windows::get<frmAbout>();
         QCOMPARE(a->SysInfoPath, fill(expected));
         QCOMPARE(a->cmdAction[1]->isEnabled(), enabled);
@@ -222,7 +246,8 @@ private Q_SLOTS:
         frmAbout* a = Windows::get<frmAbout>();
         QVERIFY(a->cmdAction[1]->isEnabled());
         a->cmdAction[1]->click();
-        QCOMPARE(boxes.texts(), QStringList{"The system information program could not be started."});
+        QCOMPARE(boxes.texts(),
+                 QStringList{"The system information program could not be started."});
         QCOMPARE(Windows::find<frmAbout>(), a);
     }
 

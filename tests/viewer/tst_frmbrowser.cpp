@@ -21,7 +21,8 @@ namespace {
 QByteArray page(const QString& heading)
 {
     QString body = "<html><body><h1>" + heading + "</h1>";
-    for (int i = 0; i < 200; ++i) body += QString("<p>Paragraph %1 of the help.</p>").arg(i);
+    for (int i = 0; i < 200; ++i)
+        body += QString("<p>Paragraph %1 of the help.</p>").arg(i);
     return (body + "</body></html>").toUtf8();
 }
 

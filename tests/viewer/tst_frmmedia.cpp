@@ -34,7 +34,8 @@ class QuitAsker : public Window {
 public:
     bool QueryUnload(UnloadReason) override
     {
-        if (MsgBox("Do you want to quit ?", MbOkCancel | MbQuestion, "Tessarel") == IdOk) EndProgram(0);
+        if (MsgBox("Do you want to quit ?", MbOkCancel | MbQuestion, "Tessarel") == IdOk)
+            EndProgram(0);
         return false;
     }
 };
@@ -185,7 +186,8 @@ private Q_SLOTS:
         QCOMPARE(m->windowTitle(), QString("Za Durarer Edezuz   Now Playing a.wav"));
         QVERIFY(m->mPlayer->player());
         QCOMPARE(m->mPlayer->player()->source(), QUrl::fromLocalFile(folder() + "/a.wav"));
-        QTRY_COMPARE_WITH_TIMEOUT(m->mPlayer->player()->mediaStatus(), QMediaPlayer::EndOfMedia, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m->mPlayer->player()->mediaStatus(), QMediaPlayer::EndOfMedia,
+                                  15000);
         QVERIFY(m_boxes->calls().isEmpty());
     }
 
@@ -195,7 +197,8 @@ private Q_SLOTS:
         frmMedia* m = openMediaWindow();
         QTRY_COMPARE(m->File1->Path(), folder());
         m->File1->setListIndex(m->File1->names().indexOf("long.wav"));
-        QTRY_COMPARE_WITH_TIMEOUT(m->mPlayer->player()->playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m->mPlayer->player()->playbackState(), QMediaPlayer::PlayingState,
+                                  15000);
         octest::writeFile(folder() + "/new.mpg", "x");
         const QString caption = m->windowTitle();
 
@@ -223,7 +226,8 @@ private Q_SLOTS:
     void closeAnsweredOkEndsWithNothingWritten()
     {
         QFETCH(bool, testWindow);
-        if (!testWindow && !renamerAsks()) QSKIP("this build's renamer does not ask its quit question");
+        if (!testWindow && !renamerAsks())
+            QSKIP("this build's renamer does not ask its quit question");
         frmMedia* m = openMediaWindow();
         if (testWindow) Windows::get<QuitAsker>();
         const qsizetype loadedBefore = Windows::loaded().size();
@@ -235,7 +239,8 @@ private Q_SLOTS:
         QVERIFY(m_end->ended());
         QCOMPARE(m_end->count(), 1);
         // Nothing ran after the answer: no setting, no further unload.
-        for (const QString& k : kKeys) QCOMPARE(setting(k), QString("<none>"));
+        for (const QString& k : kKeys)
+            QCOMPARE(setting(k), QString("<none>"));
         QVERIFY(Windows::isLoaded<frmMedia>());
         QCOMPARE(Windows::loaded().size(), loadedBefore - 1); // only Main went
         QVERIFY(!Windows::isLoaded<Main>());
@@ -257,14 +262,16 @@ private Q_SLOTS:
         if (testWindow) Windows::get<QuitAsker>();
         m->move(45, 30);
         m->resize(600, 450);
-        const QStringList expected = {QString::number(m->LeftTwips()), QString::number(m->TopTwips()),
-                                      QString::number(m->WidthTwips()), QString::number(m->HeightTwips())};
+        const QStringList expected = {
+            QString::number(m->LeftTwips()), QString::number(m->TopTwips()),
+            QString::number(m->WidthTwips()), QString::number(m->HeightTwips())};
         QCOMPARE(expected.first(), QString("675")); // twips, not pixels
         m_boxes->answer(QList<int>(askers, IdCancel));
         m->close();
         QCOMPARE(m_boxes->texts(), QStringList(askers, "Do you want to quit ?"));
         QVERIFY(!m_end->ended());
-        for (int i = 0; i < kKeys.size(); ++i) QCOMPARE(setting(kKeys[i]), expected[i]);
+        for (int i = 0; i < kKeys.size(); ++i)
+            QCOMPARE(setting(kKeys[i]), expected[i]);
         QVERIFY(!Windows::isLoaded<frmMedia>());
         QVERIFY(!Windows::isLoaded<frmAbout>());
         QVERIFY(!Windows::isLoaded<frmBrowser>());
@@ -297,7 +304,8 @@ private Q_SLOTS:
         m->close();
         QVERIFY(!m_end->ended());
         QVERIFY(!Windows::isLoaded<frmMedia>());
-        for (const QString& k : kKeys) QCOMPARE(setting(k), QString("<none>"));
+        for (const QString& k : kKeys)
+            QCOMPARE(setting(k), QString("<none>"));
     }
 
     void closeWithNothingRefusingEndsTheProgram()
@@ -312,7 +320,8 @@ private Q_SLOTS:
         QVERIFY(Windows::loaded().isEmpty());
         QCOMPARE(m_lastGone, 1);
         QVERIFY(m_boxes->calls().isEmpty());
-        for (const QString& k : kKeys) QVERIFY(QRegularExpression("^-?\\d+$").match(setting(k)).hasMatch());
+        for (const QString& k : kKeys)
+            QVERIFY(QRegularExpression("^-?\\d+$").match(setting(k)).hasMatch());
     }
 };
 

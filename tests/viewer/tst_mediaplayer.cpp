@@ -18,13 +18,15 @@ bool playsThrough(MediaPlayer& p, QSignalSpy& states, QSignalSpy& statuses, bool
 {
     auto ended = [&] {
         for (const auto& args : statuses)
-            if (args.at(0).value<QMediaPlayer::MediaStatus>() == QMediaPlayer::EndOfMedia) return true;
+            if (args.at(0).value<QMediaPlayer::MediaStatus>() == QMediaPlayer::EndOfMedia)
+                return true;
         return false;
     };
     if (!QTest::qWaitFor(ended, 15000)) return false;
     bool played = playingAtStart;
     for (const auto& args : states)
-        played = played || args.at(0).value<QMediaPlayer::PlaybackState>() == QMediaPlayer::PlayingState;
+        played =
+            played || args.at(0).value<QMediaPlayer::PlaybackState>() == QMediaPlayer::PlayingState;
     return played && p.player()->error() == QMediaPlayer::NoError;
 }
 } // namespace
@@ -91,7 +93,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // null: no file at all
         QTest::newRow("missing sound file") << "gone.wav" << QByteArray();
-        QTest::newRow("a video that is none") << "noise.avi" << QByteArray("this is no video at all");
+        QTest::newRow("a video that is none")
+            << "noise.avi" << QByteArray("this is no video at all");
     }
     void unplayableFileIsReportedOnce()
     {
