@@ -10,13 +10,13 @@ namespace oc {
 QRect KeptDrawing::fillBox(const QRect& box, const QColor& color)
 {
     if (box.isEmpty()) return {};
-    return add(Step{Step::Box, box, color, {}, {}, {}, {}});
+    return add(Step{Step::Box, box, color, {}, {}, {}, {}, {}});
 }
 
 QRect KeptDrawing::drawImage(const QPoint& topLeft, const QImage& image)
 {
     if (image.isNull()) return {};
-    return add(Step{Step::Image, QRect(topLeft, image.size()), {}, image, {}, {}, {}});
+    return add(Step{Step::Image, QRect(topLeft, image.size()), {}, image, {}, {}, {}, {}});
 }
 
 QRect KeptDrawing::drawText(const QPointF& topLeft, const QString& text, const QFont& font,
@@ -27,7 +27,7 @@ QRect KeptDrawing::drawText(const QPointF& topLeft, const QString& text, const Q
     const QPointF baseline(topLeft.x(), topLeft.y() + fm.ascent());
     // One pixel more on each side for antialiased edges.
     const QRect bounds = fm.boundingRect(text).translated(baseline).toAlignedRect().adjusted(-1, -1, 1, 1);
-    return add(Step{Step::Text, bounds, color, {}, text, font, baseline});
+    return add(Step{Step::Text, bounds, color, {}, text, font, topLeft, baseline});
 }
 
 void KeptDrawing::clear()
@@ -68,6 +68,14 @@ std::vector<std::uint32_t> KeptDrawing::candidates(const QRect& area) const
     // A step that spans two bands is listed in both; replay each once, in order.
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+QList<KeptDrawing::TextAt> KeptDrawing::texts(const QRect& area) const
+{
+    QList<TextAt> found;
+    for (std::uint32_t i : candidates(area))
+        if (m_steps[i].kind == Step::Text) found.append({m_steps[i].topLeft, m_steps[i].text});
     return found;
 }
 

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -31,6 +32,13 @@ public:
     /// Replays the steps that reach into area.
     void paint(QPainter& p, const QRect& area) const;
 
+    struct TextAt {
+        QPointF topLeft;
+        QString text;
+    };
+    /// The texts drawn into area, in drawing order, where they were drawn.
+    QList<TextAt> texts(const QRect& area) const;
+
     int stepCount() const { return int(m_steps.size()); }
     /// How many steps reach into area (what a repaint of it replays).
     int stepsIn(const QRect& area) const;
@@ -45,6 +53,7 @@ private:
         QImage image;
         QString text;
         QFont font;
+        QPointF topLeft;
         QPointF baseline;
     };
     QRect add(Step&& step);

@@ -10,7 +10,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -78,6 +77,7 @@ void ThumbBrowse::connectEvents()
     connect(picThumbPane, &ThumbPane::MouseMove, this, &ThumbBrowse::MouseMove);
     connect(picThumbPane, &ThumbPane::MouseUp, this, &ThumbBrowse::picThumbPaneMouseUp);
     connect(VScroll, &QScrollBar::valueChanged, this, &ThumbBrowse::VScrollChange);
+    picThumbPane->installEventFilter(this);
 }
 
 // ---- members ---------------------------------------------------------------
@@ -270,13 +270,14 @@ void ThumbBrowse::VScrollChange()
     picThumbPane->move(kPaneLeft, -VScroll->value());
 }
 
-void ThumbBrowse::wheelEvent(QWheelEvent* e)
+bool ThumbBrowse::eventFilter(QObject* watched, QEvent* e)
 {
     // The wheel over the rows scrolls them, as the scroll bar would.
-    if (VScroll->isVisible())
+    if (watched == picThumbPane && e->type() == QEvent::Wheel && VScroll->isVisible()) {
         QCoreApplication::sendEvent(VScroll, e);
-    else
-        e->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void ThumbBrowse::picThumbPaneMouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)
