@@ -3,6 +3,17 @@
 
 namespace oc {
 
+PropBag::PropBag(std::initializer_list<QPair<QString, std::int32_t>> stored)
+{
+    for (const auto& kv : stored) {
+        const int i = indexOf(kv.first);
+        if (i >= 0)
+            m_entries[i].second = kv.second;
+        else
+            m_entries.append(kv);
+    }
+}
+
 int PropBag::indexOf(const QString& key) const
 {
     for (int i = 0; i < m_entries.size(); ++i)

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 
 namespace oc {
 
@@ -16,6 +17,8 @@ namespace oc {
 class PropBag {
 public:
     PropBag() = default;
+    /// Form data as stored: the given values under their keys, in this order.
+    PropBag(std::initializer_list<QPair<QString, std::int32_t>> stored);
     virtual ~PropBag() = default;
 
     /// The stored value, or defaultValue when the key is absent.
