@@ -25,8 +25,10 @@ QRect KeptDrawing::drawText(const QPointF& topLeft, const QString& text, const Q
     if (text.isEmpty()) return {};
     const QFontMetricsF fm(font);
     const QPointF baseline(topLeft.x(), topLeft.y() + fm.ascent());
-    // One pixel more on each side for antialiased edges.
-    const QRect bounds = fm.boundingRect(text).translated(baseline).toAlignedRect().adjusted(-1, -1, 1, 1);
+    // The line's height and everything to its right: measuring the text
+    // itself would shape it, and only its lines decide which repaints replay it.
+    const QRect bounds(QPoint(int(std::floor(topLeft.x())) - 2, int(std::floor(topLeft.y())) - 2),
+                       QPoint(QWIDGETSIZE_MAX, int(std::ceil(topLeft.y() + fm.height())) + 2));
     return add(Step{Step::Text, bounds, color, {}, text, font, topLeft, baseline});
 }
 

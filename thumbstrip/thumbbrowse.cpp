@@ -120,8 +120,10 @@ void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
 
     // Decoded no larger than the thumbnail needs (JPEG decodes scaled), so a
     // camera photo costs a fraction of a full decode. Only plain files are
-    // read: a pipe named like a picture would never answer.
-    if (m_ThumbWidth > 0 && m_ThumbHeight > 0 && QFileInfo(psPath).isFile()) {
+    // read: a pipe named like a picture would never answer, and an empty
+    // file is no picture.
+    const QFileInfo file(psPath);
+    if (m_ThumbWidth > 0 && m_ThumbHeight > 0 && file.isFile() && file.size() > 0) {
         const Picture picture = LoadPicture(psPath, QSize(m_ThumbWidth, m_ThumbHeight));
         picThumbPane->PaintPicture(picture, g.thumbRect(n));
     }
