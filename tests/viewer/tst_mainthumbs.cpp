@@ -301,11 +301,15 @@ void tst_mainthumbs::pictureShowIsNotDisturbed()
     Main* m = start();
     loadFolder(m, dir);
     m->ShowIndex = 3;
-    // A picture-show tick during the yields.
-    QTimer::singleShot(0, m, [&] { m->Timer2->fire(); });
     m->mnuThumbsClick();
     QCOMPARE(m->ShowIndex, 3);
-    QCOMPARE(m->tb->upperBound(), 5);
+    // A picture-show tick during the yields moves the show alone.
+    QTimer::singleShot(0, m, [&] { m->Timer2->fire(); });
+    m->mnuThumbsClick();
+    QCOMPARE(m->ShowIndex, 4);
+    QCOMPARE(m->Image1->Picture().sourcePath(), oc::fullPath(dir, "p4.jpg"));
+    QCOMPARE(captions(m), (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+    QCOMPARE(m->ThumbIndex, 5);
 }
 
 void tst_mainthumbs::clickShowsPictureThroughFitRule_data()
