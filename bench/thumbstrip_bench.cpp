@@ -64,15 +64,18 @@ void writePhotos(const QString& folder, int count, QSize size)
         workers.emplace_back([&] {
             for (int i = next++; i < count; i = next++)
                 photoLike(size.width(), size.height(), unsigned(i))
-                    .save(QString("%1/photo%2.jpg").arg(folder).arg(i, 5, 10, QChar('0')), "JPG", 90);
+                    .save(QString("%1/photo%2.jpg").arg(folder).arg(i, 5, 10, QChar('0')), "JPG",
+                          90);
         });
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
 }
 
 double folderMegabytes(const QString& folder)
 {
     qint64 total = 0;
-    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files)) total += fi.size();
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files))
+        total += fi.size();
     return total / 1048576.0;
 }
 
@@ -82,8 +85,11 @@ double djpegMs(const QString& folder, const QString& pattern)
     QProcess sh;
     QElapsedTimer t;
     t.start();
-    sh.start("sh", {"-c", QString("for f in %1/%2; do djpeg -scale 1/8 -outfile /dev/null \"$f\" || exit 1; done")
-                              .arg(folder, pattern)});
+    sh.start(
+        "sh",
+        {"-c",
+         QString("for f in %1/%2; do djpeg -scale 1/8 -outfile /dev/null \"$f\" || exit 1; done")
+             .arg(folder, pattern)});
     if (!sh.waitForFinished(-1) || sh.exitCode() != 0) {
         out << "djpeg failed: " << sh.readAllStandardError() << Qt::endl;
         return -1;
@@ -115,7 +121,8 @@ long kilobytesOf(const char* field)
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
@@ -123,11 +130,13 @@ long kilobytesOf(const char* field)
 double repaintMs(oc::ThumbBrowse* tb)
 {
     tb->VScroll->setValue(tb->VScroll->maximum() / 2);
-    for (int i = 0; i < 20; ++i) tb->repaint();
+    for (int i = 0; i < 20; ++i)
+        tb->repaint();
     const int rounds = 300;
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < rounds; ++i) tb->repaint();
+    for (int i = 0; i < rounds; ++i)
+        tb->repaint();
     return double(t.nsecsElapsed()) / 1e6 / rounds;
 }
 
@@ -153,8 +162,8 @@ int rowsChild(const QString& folder, int rows)
     const double fillMs = double(t.nsecsElapsed()) / 1e6;
     const double repaint10000 = repaintMs(tb);
     const long peak = kilobytesOf("VmHWM:");
-    out << before << ' ' << started << ' ' << peak << ' ' << repaint100 << ' ' << repaint10000 << ' '
-        << fillMs << Qt::endl;
+    out << before << ' ' << started << ' ' << peak << ' ' << repaint100 << ' ' << repaint10000
+        << ' ' << fillMs << Qt::endl;
     return 0;
 }
 
@@ -169,15 +178,18 @@ int main(int argc, char** argv)
 
     const int photos = args.size() > 1 ? std::max(1, args.value(1).toInt()) : 200;
     QTemporaryDir dir;
-    const QString big = dir.filePath("big"), small = dir.filePath("small"), tiny = dir.filePath("tiny");
-    for (const QString& f : {big, small, tiny}) QDir().mkpath(f);
+    const QString big = dir.filePath("big"), small = dir.filePath("small"),
+                  tiny = dir.filePath("tiny");
+    for (const QString& f : {big, small, tiny})
+        QDir().mkpath(f);
 
     out << "Writing " << photos << " photos of 4000 x 3000 ..." << Qt::endl;
     writePhotos(big, photos, QSize(4000, 3000));
     writePhotos(small, 200, QSize(640, 480));
     writePhotos(tiny, photos, QSize(8, 8));
-    out << QString("  %1 MB of JPEG, %2 MB a photo").arg(folderMegabytes(big), 0, 'f', 0)
-                                                    .arg(folderMegabytes(big) / photos, 0, 'f', 1)
+    out << QString("  %1 MB of JPEG, %2 MB a photo")
+               .arg(folderMegabytes(big), 0, 'f', 0)
+               .arg(folderMegabytes(big) / photos, 0, 'f', 1)
         << Qt::endl;
 
     // Both read the files from the page cache: warm it, then take the better
@@ -192,10 +204,14 @@ int main(int argc, char** argv)
 
     out << QString("LoadThumbs over %1 photos (%2 rows):").arg(photos).arg(rowsFilled) << Qt::endl;
     out << QString("  djpeg -scale 1/8 : %1 ms a file (of which starting djpeg: %2 ms)")
-               .arg(djpeg, 0, 'f', 1).arg(spawn, 0, 'f', 1) << Qt::endl;
+               .arg(djpeg, 0, 'f', 1)
+               .arg(spawn, 0, 'f', 1)
+        << Qt::endl;
     out << QString("  LoadThumbs       : %1 ms a row").arg(ours, 0, 'f', 1) << Qt::endl;
-    out << QString("  ratio            : %1 against djpeg, %2 against its decode alone (aim: 1.3 or less)")
-               .arg(ours / djpeg, 0, 'f', 2).arg(ours / std::max(0.001, djpeg - spawn), 0, 'f', 2)
+    out << QString("  ratio            : %1 against djpeg, %2 against its decode alone (aim: 1.3 "
+                   "or less)")
+               .arg(ours / djpeg, 0, 'f', 2)
+               .arg(ours / std::max(0.001, djpeg - spawn), 0, 'f', 2)
         << Qt::endl;
 
     QProcess child;
@@ -214,9 +230,12 @@ int main(int argc, char** argv)
     out << "10,000 rows (200 photos of 640 x 480, cycled):" << Qt::endl;
     out << QString("  filled in        : %1 s").arg(v[5].toDouble() / 1000, 0, 'f', 1) << Qt::endl;
     out << QString("  peak memory      : %1 MB, %2 MB above the open window (aim: 250 MB or less)")
-               .arg(peak, 0, 'f', 0).arg(peak - started, 0, 'f', 0) << Qt::endl;
+               .arg(peak, 0, 'f', 0)
+               .arg(peak - started, 0, 'f', 0)
+        << Qt::endl;
     out << QString("  repaint of tb    : %1 ms at 100 rows, %2 ms at 10,000 rows (ratio %3)")
-               .arg(v[3].toDouble(), 0, 'f', 3).arg(v[4].toDouble(), 0, 'f', 3)
+               .arg(v[3].toDouble(), 0, 'f', 3)
+               .arg(v[4].toDouble(), 0, 'f', 3)
                .arg(v[4].toDouble() / std::max(1e-9, v[3].toDouble()), 0, 'f', 2)
         << Qt::endl;
     return 0;

@@ -17,7 +17,7 @@ constexpr std::uint32_t kAlphaBitFields = 6;
 
 /// Little-endian fields of a byte string that may end anywhere.
 class Bytes {
-public:
+  public:
     explicit Bytes(const QByteArray& b) : m_b(b) {}
     bool has(qsizetype offset, qsizetype width) const
     {
@@ -26,7 +26,7 @@ public:
     std::uint32_t u16(qsizetype at) const { return byte(at) | (byte(at + 1) << 8); }
     std::uint32_t u32(qsizetype at) const { return u16(at) | (u16(at + 2) << 16); }
 
-private:
+  private:
     std::uint32_t byte(qsizetype at) const { return std::uint8_t(m_b[at]); }
     const QByteArray& m_b;
 };
@@ -117,8 +117,11 @@ BmpHeader BmpHeader::fromBytes(const QByteArray& bytes)
             r.Colors = colorsForBits(bits == 16 ? 15 : 24);
         }
         break;
-    case 24: r.Colors = colorsForBits(24); break;
-    default: break; // 0: compressed JPEG or PNG inside; others are not bitmaps we know
+    case 24:
+        r.Colors = colorsForBits(24);
+        break;
+    default:
+        break; // 0: compressed JPEG or PNG inside; others are not bitmaps we know
     }
     return r;
 }

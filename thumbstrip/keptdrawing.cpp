@@ -20,7 +20,7 @@ QRect KeptDrawing::drawImage(const QPoint& topLeft, const QImage& image)
 }
 
 QRect KeptDrawing::drawText(const QPointF& topLeft, const QString& text, const QFont& font,
-                           const QColor& color)
+                            const QColor& color)
 {
     if (text.isEmpty()) return {};
     const QFontMetricsF fm(font);
@@ -81,15 +81,22 @@ QList<KeptDrawing::TextAt> KeptDrawing::texts(const QRect& area) const
     return found;
 }
 
-int KeptDrawing::stepsIn(const QRect& area) const { return int(candidates(area).size()); }
+int KeptDrawing::stepsIn(const QRect& area) const
+{
+    return int(candidates(area).size());
+}
 
 void KeptDrawing::paint(QPainter& p, const QRect& area) const
 {
     for (std::uint32_t i : candidates(area)) {
         const Step& s = m_steps[i];
         switch (s.kind) {
-        case Step::Box: p.fillRect(s.bounds, s.color); break;
-        case Step::Image: p.drawImage(s.bounds.topLeft(), s.image); break;
+        case Step::Box:
+            p.fillRect(s.bounds, s.color);
+            break;
+        case Step::Image:
+            p.drawImage(s.bounds.topLeft(), s.image);
+            break;
         case Step::Text:
             p.setFont(s.font);
             p.setPen(s.color);

@@ -19,14 +19,14 @@ namespace oc {
 /// whether the surface holds ten rows or a hundred thousand. Later steps are
 /// drawn over earlier ones, as they were drawn.
 class KeptDrawing {
-public:
+  public:
     // Each drawing step answers the area it covers (empty when it drew nothing).
     QRect fillBox(const QRect& box, const QColor& color);
     /// The image is kept as given and drawn unscaled with its top-left at topLeft.
     QRect drawImage(const QPoint& topLeft, const QImage& image);
     /// Text with its top-left corner at topLeft.
     QRect drawText(const QPointF& topLeft, const QString& text, const QFont& font,
-                  const QColor& color);
+                   const QColor& color);
     void clear();
 
     /// Replays the steps that reach into area.
@@ -45,7 +45,7 @@ public:
     /// The lowest line any step reaches (exclusive), 0 when empty.
     int bottom() const { return m_bottom; }
 
-private:
+  private:
     struct Step {
         enum Kind : std::uint8_t { Box, Image, Text } kind;
         QRect bounds;

@@ -43,7 +43,8 @@ void PropBag::WriteProperty(const QString& key, std::int32_t value, std::int32_t
 QStringList PropBag::keys() const
 {
     QStringList k;
-    for (const auto& e : m_entries) k.append(e.first);
+    for (const auto& e : m_entries)
+        k.append(e.first);
     return k;
 }
 

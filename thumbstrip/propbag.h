@@ -15,7 +15,7 @@ namespace oc {
 /// first written. A value equal to the default it is written with is not
 /// stored, so reading it back answers that default again.
 class PropBag {
-public:
+  public:
     PropBag() = default;
     /// Form data as stored: the given values under their keys, in this order.
     PropBag(std::initializer_list<QPair<QString, std::int32_t>> stored);
@@ -32,7 +32,7 @@ public:
     int count() const { return int(m_entries.size()); }
     void clear() { m_entries.clear(); }
 
-private:
+  private:
     int indexOf(const QString& key) const;
     QList<QPair<QString, std::int32_t>> m_entries;
 };

@@ -20,8 +20,10 @@ std::int64_t RowGeometry::hitTest(double y, std::int64_t r, std::int64_t upperBo
     if (r <= 0 || !std::isfinite(y)) return -1;
     // The first i with (i - 1) * R <= y < i * R, found without the scan.
     std::int64_t i = std::int64_t(std::floor(y / double(r))) + 1;
-    if (double((i - 1) * r) > y) --i;
-    else if (y >= double(i * r)) ++i;
+    if (double((i - 1) * r) > y)
+        --i;
+    else if (y >= double(i * r))
+        ++i;
     return i >= 0 && i <= upperBound ? i : -1;
 }
 

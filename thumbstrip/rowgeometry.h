@@ -42,6 +42,9 @@ struct RowGeometry {
 };
 
 /// The pixel line a position with a half pixel is drawn on (halves go down).
-inline int pixelLine(double v) { return int(std::floor(v + 0.5)); }
+inline int pixelLine(double v)
+{
+    return int(std::floor(v + 0.5));
+}
 
 } // namespace oc

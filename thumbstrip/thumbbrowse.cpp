@@ -30,7 +30,10 @@ std::int32_t saturate(std::int64_t v)
                                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t asStored(OleColor c) { return std::int32_t(c); }
+std::int32_t asStored(OleColor c)
+{
+    return std::int32_t(c);
+}
 
 // The persisted properties, in the order both directions use.
 struct Persisted {
@@ -49,8 +52,8 @@ constexpr Persisted kPersisted[] = {
 } // namespace
 
 ThumbBrowse::ThumbBrowse(QWidget* parent)
-    : QWidget(parent), picThumbPane(new ThumbPane(this)), VScroll(new QScrollBar(Qt::Vertical, this)),
-      m_entries(std::make_shared<EntryList>(1))
+    : QWidget(parent), picThumbPane(new ThumbPane(this)),
+      VScroll(new QScrollBar(Qt::Vertical, this)), m_entries(std::make_shared<EntryList>(1))
 {
     picThumbPane->setObjectName("picThumbPane");
     VScroll->setObjectName("VScroll");
@@ -116,7 +119,8 @@ void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
     // needs no draw style of its own.
     m_RunningHeight = saturate(std::int64_t(m_RunningHeight) + g.rowHeight());
     picThumbPane->resize(picThumbPane->width(), std::clamp(m_RunningHeight, 0, QWIDGETSIZE_MAX));
-    picThumbPane->FillBox(0, double(top), picThumbPane->width(), double(top + g.rowHeight()), color);
+    picThumbPane->FillBox(0, double(top), picThumbPane->width(), double(top + g.rowHeight()),
+                          color);
 
     // Decoded no larger than the thumbnail needs (JPEG decodes scaled), so a
     // camera photo costs a fraction of a full decode. Only plain files are
@@ -149,11 +153,20 @@ void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
     DoEvents();
 }
 
-std::int32_t ThumbBrowse::hDC() { return std::int32_t(winId()); }
+std::int32_t ThumbBrowse::hDC()
+{
+    return std::int32_t(winId());
+}
 
-std::int32_t ThumbBrowse::hWnd() { return std::int32_t(winId()); }
+std::int32_t ThumbBrowse::hWnd()
+{
+    return std::int32_t(winId());
+}
 
-void ThumbBrowse::Refresh() { repaint(); }
+void ThumbBrowse::Refresh()
+{
+    repaint();
+}
 
 void ThumbBrowse::setThumbWidth(std::int32_t New_ThumbWidth)
 {
@@ -173,7 +186,10 @@ void ThumbBrowse::setThumbBorder(std::int32_t New_ThumbBorder)
     Q_EMIT propertyChanged(QStringLiteral("ThumbBorder"));
 }
 
-OleColor ThumbBrowse::BackColor() const { return picThumbPane->BackColor(); }
+OleColor ThumbBrowse::BackColor() const
+{
+    return picThumbPane->BackColor();
+}
 
 void ThumbBrowse::Cls()
 {
@@ -221,10 +237,12 @@ void ThumbBrowse::ReadProperties(const PropBag& PropBag)
 
 void ThumbBrowse::WriteProperties(PropBag& PropBag) const
 {
-    const std::int32_t values[] = {asStored(m_ownBackColor), m_ThumbWidth,          m_ThumbHeight,
-                                   m_ThumbBorder,            asStored(m_ColorLight), asStored(m_ColorDark)};
+    const std::int32_t values[] = {
+        asStored(m_ownBackColor), m_ThumbWidth,         m_ThumbHeight, m_ThumbBorder,
+        asStored(m_ColorLight),   asStored(m_ColorDark)};
     for (int i = 0; i < 6; ++i)
-        PropBag.WriteProperty(QLatin1String(kPersisted[i].key), values[i], kPersisted[i].defaultValue);
+        PropBag.WriteProperty(QLatin1String(kPersisted[i].key), values[i],
+                              kPersisted[i].defaultValue);
 }
 
 void ThumbBrowse::setOwnBackColor(OleColor c)
@@ -233,8 +251,14 @@ void ThumbBrowse::setOwnBackColor(OleColor c)
     update();
 }
 
-double ThumbBrowse::WidthTwips() const { return pxToTwips(width()); }
-double ThumbBrowse::HeightTwips() const { return pxToTwips(height()); }
+double ThumbBrowse::WidthTwips() const
+{
+    return pxToTwips(width());
+}
+double ThumbBrowse::HeightTwips() const
+{
+    return pxToTwips(height());
+}
 
 // ---- layout, scrolling, hit test -----------------------------------------------
 
@@ -244,7 +268,10 @@ void ThumbBrowse::paintEvent(QPaintEvent* e)
     p.fillRect(e->rect(), toQColor(m_ownBackColor));
 }
 
-void ThumbBrowse::resizeEvent(QResizeEvent*) { layoutPass(); }
+void ThumbBrowse::resizeEvent(QResizeEvent*)
+{
+    layoutPass();
+}
 
 void ThumbBrowse::layoutPass()
 {
@@ -255,7 +282,8 @@ void ThumbBrowse::layoutPass()
     const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
     const std::int64_t small = m_ThumbHeight == 0 && m_ThumbBorder == 0 ? kDefaultSmallChange : r;
     // Beyond what a classic scroll bar takes, SmallChange keeps its value.
-    if (small >= 0 && small <= std::numeric_limits<std::int16_t>::max()) VScroll->setSingleStep(int(small));
+    if (small >= 0 && small <= std::numeric_limits<std::int16_t>::max())
+        VScroll->setSingleStep(int(small));
     VScroll->setPageStep(picThumbPane->height());
     Q_EMIT Resize();
 }

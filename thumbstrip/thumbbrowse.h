@@ -30,7 +30,7 @@ class ThumbBrowse : public QWidget {
     Q_PROPERTY(uint ColorLight READ ColorLight WRITE setColorLight)
     Q_PROPERTY(uint ColorDark READ ColorDark WRITE setColorDark)
 
-public:
+  public:
     /// Creation: the entry list holds only the placeholder, no rows, the
     /// scroll bar hidden with Min 0 and Max 1. The designer properties start
     /// at a new strip's values; the host then runs InitProperties (a strip it
@@ -94,7 +94,7 @@ public:
     ThumbPane* const picThumbPane;
     QScrollBar* const VScroll;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The control's events, in this order; every argument is passed by
     // reference, so what a handler changes is what the pane's event, or the
     // stored entry, ends with.
@@ -121,12 +121,12 @@ Q_SIGNALS:
     /// written again.
     void propertyChanged(const QString& name);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     void connectEvents();
     void layoutPass();
     void setOwnBackColor(OleColor c);

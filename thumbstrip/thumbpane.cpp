@@ -53,7 +53,8 @@ bool ThumbPane::PaintPicture(const oc::Picture& picture, const QRectF& target)
 
 void ThumbPane::Print(const QString& text)
 {
-    update(m_drawing.drawText(QPointF(m_currentX, m_currentY), text, font(), toQColor(m_foreColor)));
+    update(
+        m_drawing.drawText(QPointF(m_currentX, m_currentY), text, font(), toQColor(m_foreColor)));
     m_currentX = 0;
     m_currentY += QFontMetricsF(font()).height();
 }
@@ -100,8 +101,8 @@ void ThumbPane::mouseReleaseEvent(QMouseEvent* e)
 {
     // A click is a left press and release both over the pane; it is reported
     // after the release.
-    const bool click = m_clickPending && e->button() == Qt::LeftButton &&
-                       rect().contains(e->position().toPoint());
+    const bool click =
+        m_clickPending && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     m_clickPending = false;
     std::int16_t button = classicButton(e->button()), shift = classicShift(e->modifiers());
     float x = float(e->position().x()), y = float(e->position().y());

@@ -16,7 +16,7 @@ namespace oc {
 /// character that KeyAscii names when it reaches the host.
 class ThumbPane : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ThumbPane(QWidget* parent = nullptr);
 
     /// The drawing surface's defaults: button face behind, button text in front.
@@ -48,7 +48,7 @@ public:
 
     const KeptDrawing& keptDrawing() const { return m_drawing; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Click();
     void Change();
     void DblClick();
@@ -59,7 +59,7 @@ Q_SIGNALS:
     void MouseMove(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
     void MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -68,7 +68,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
-private:
+  private:
     KeptDrawing m_drawing;
     oc::Picture m_picture;
     OleColor m_backColor;

@@ -30,7 +30,8 @@ void Main::mnuThumbsClick()
         // A file gone since the listing gets no row.
         if (length >= 0 && dated) {
             // Sizes past 2 GB would not fit the strip's 32-bit size.
-            const auto size = std::int32_t(std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
+            const auto size = std::int32_t(
+                std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
             tb->AddThumb(path, name, size, date);
         }
         DoEvents();

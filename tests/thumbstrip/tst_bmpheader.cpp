@@ -71,7 +71,7 @@ QByteArray bmpFile(std::uint32_t headerSize, std::uint32_t width, std::uint32_t 
 
 class TestBmpHeader : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void variants_data();
     void variants();
     void truncated_data();
@@ -92,37 +92,51 @@ void TestBmpHeader::variants_data()
 
     QTest::newRow("core 12, 8 bit") << bmpFile(12, 100, 50, 1, 8) << 100 << 50 << 1 << 256;
     QTest::newRow("core 12, 24 bit") << bmpFile(12, 3, 4, 1, 24) << 3 << 4 << 1 << 16777216;
-    QTest::newRow("core 12, largest") << bmpFile(12, 65535, 65535, 1, 1) << 65535 << 65535 << 1 << 2;
+    QTest::newRow("core 12, largest")
+        << bmpFile(12, 65535, 65535, 1, 1) << 65535 << 65535 << 1 << 2;
     QTest::newRow("info 40, 24 bit") << bmpFile(40, 640, 480, 1, 24) << 640 << 480 << 1 << 16777216;
-    QTest::newRow("info 40, top-down") << bmpFile(40, 640, std::uint32_t(-480), 1, 24) << 640 << 480 << 1 << 16777216;
+    QTest::newRow("info 40, top-down")
+        << bmpFile(40, 640, std::uint32_t(-480), 1, 24) << 640 << 480 << 1 << 16777216;
     QTest::newRow("info 40, 4 bit") << bmpFile(40, 8, 8, 1, 4) << 8 << 8 << 1 << 16;
     QTest::newRow("info 40, 8 bit, 16 used") << bmpFile(40, 8, 8, 1, 8, 0, 16) << 8 << 8 << 1 << 16;
-    QTest::newRow("info 40, 8 bit, too many used") << bmpFile(40, 8, 8, 1, 8, 0, 300) << 8 << 8 << 1 << 256;
+    QTest::newRow("info 40, 8 bit, too many used")
+        << bmpFile(40, 8, 8, 1, 8, 0, 300) << 8 << 8 << 1 << 256;
     QTest::newRow("info 40, 8 bit RLE") << bmpFile(40, 8, 8, 1, 8, 1) << 8 << 8 << 1 << 256;
     QTest::newRow("info 40, 16 bit plain") << bmpFile(40, 8, 8, 1, 16) << 8 << 8 << 1 << 32768;
     QTest::newRow("info 40, 16 bit 5-6-5 after header")
-        << bmpFile(40, 8, 8, 1, 16, bitFields, 0, {0xF800, 0x07E0, 0x001F}, true) << 8 << 8 << 1 << 65536;
+        << bmpFile(40, 8, 8, 1, 16, bitFields, 0, {0xF800, 0x07E0, 0x001F}, true) << 8 << 8 << 1
+        << 65536;
     QTest::newRow("info 40, bit fields, masks cut off")
         << bmpFile(40, 8, 8, 1, 16, bitFields).left(14 + 40) << 8 << 8 << 1 << 0;
     QTest::newRow("info 40, 32 bit plain") << bmpFile(40, 8, 8, 1, 32) << 8 << 8 << 1 << 16777216;
-    QTest::newRow("info 40, JPEG inside") << bmpFile(40, 4000, 3000, 1, 0, 4) << 4000 << 3000 << 1 << 0;
-    QTest::newRow("V2 52, 4-4-4") << bmpFile(52, 2, 2, 1, 16, bitFields, 0, {0xF00, 0xF0, 0xF}) << 2 << 2 << 1 << 4096;
-    QTest::newRow("V3 56, 8-8-8") << bmpFile(56, 2, 2, 1, 32, bitFields, 0, {0xFF0000, 0xFF00, 0xFF}) << 2 << 2 << 1 << 16777216;
+    QTest::newRow("info 40, JPEG inside")
+        << bmpFile(40, 4000, 3000, 1, 0, 4) << 4000 << 3000 << 1 << 0;
+    QTest::newRow("V2 52, 4-4-4") << bmpFile(52, 2, 2, 1, 16, bitFields, 0, {0xF00, 0xF0, 0xF}) << 2
+                                  << 2 << 1 << 4096;
+    QTest::newRow("V3 56, 8-8-8") << bmpFile(56, 2, 2, 1, 32, bitFields, 0,
+                                             {0xFF0000, 0xFF00, 0xFF})
+                                  << 2 << 2 << 1 << 16777216;
     QTest::newRow("V4 108, 32 bit plain") << bmpFile(108, 7, 9, 1, 32) << 7 << 9 << 1 << 16777216;
     QTest::newRow("V5 124, 10-10-10")
-        << bmpFile(124, 7, 9, 1, 32, alphaBitFields, 0, {0x3FF00000, 0xFFC00, 0x3FF}) << 7 << 9 << 1 << (1 << 30);
+        << bmpFile(124, 7, 9, 1, 32, alphaBitFields, 0, {0x3FF00000, 0xFFC00, 0x3FF}) << 7 << 9 << 1
+        << (1 << 30);
     QTest::newRow("V5 124, 32 colour bits saturate")
-        << bmpFile(124, 7, 9, 1, 32, bitFields, 0, {0xFFE00000, 0x1FFC00, 0x3FF}) << 7 << 9 << 1 << max;
-    QTest::newRow("V5 124, 1 bit, 2 planes as stored") << bmpFile(124, 1, 1, 2, 1) << 1 << 1 << 2 << 2;
+        << bmpFile(124, 7, 9, 1, 32, bitFields, 0, {0xFFE00000, 0x1FFC00, 0x3FF}) << 7 << 9 << 1
+        << max;
+    QTest::newRow("V5 124, 1 bit, 2 planes as stored")
+        << bmpFile(124, 1, 1, 2, 1) << 1 << 1 << 2 << 2;
     QTest::newRow("OS/2 16, 24 bit") << bmpFile(16, 300, 200, 1, 24) << 300 << 200 << 1 << 16777216;
     // The palette right after a 16-byte header must not be read as header fields.
     QByteArray os2Short = bmpFile(16, 4, 4, 1, 8);
     put32(os2Short, 14 + 32, 16);
     QTest::newRow("OS/2 16, palette after it") << os2Short << 4 << 4 << 1 << 256;
     QTest::newRow("OS/2 64, 8 bit") << bmpFile(64, 5, 6, 1, 8) << 5 << 6 << 1 << 256;
-    QTest::newRow("OS/2 64, Huffman is no bit fields") << bmpFile(64, 5, 6, 1, 1, 3) << 5 << 6 << 1 << 2;
-    QTest::newRow("OS/2 64, unsigned height") << bmpFile(64, 5, 0x80000000u, 1, 24) << 5 << 0 << 1 << 16777216;
-    QTest::newRow("negative width") << bmpFile(40, std::uint32_t(-5), 6, 1, 24) << 0 << 6 << 1 << 16777216;
+    QTest::newRow("OS/2 64, Huffman is no bit fields")
+        << bmpFile(64, 5, 6, 1, 1, 3) << 5 << 6 << 1 << 2;
+    QTest::newRow("OS/2 64, unsigned height")
+        << bmpFile(64, 5, 0x80000000u, 1, 24) << 5 << 0 << 1 << 16777216;
+    QTest::newRow("negative width")
+        << bmpFile(40, std::uint32_t(-5), 6, 1, 24) << 0 << 6 << 1 << 16777216;
     QTest::newRow("lowest height") << bmpFile(40, 5, 0x80000000u, 1, 24) << 5 << 0 << 1 << 16777216;
     QTest::newRow("odd bit count") << bmpFile(40, 5, 6, 1, 7) << 5 << 6 << 1 << 0;
     QTest::newRow("header size 0") << bmpFile(0, 5, 6, 1, 24) << 0 << 0 << 0 << 0;
@@ -138,7 +152,8 @@ void TestBmpHeader::variants_data()
     QByteArray array = bmpFile(40, 5, 6, 1, 24);
     array[1] = 'A';
     QTest::newRow("OS/2 bitmap array") << array << 0 << 0 << 0 << 0;
-    QTest::newRow("a JPEG file") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) << 0 << 0 << 0 << 0;
+    QTest::newRow("a JPEG file") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) << 0 << 0
+                                 << 0 << 0;
     QTest::newRow("nothing") << QByteArray() << 0 << 0 << 0 << 0;
 }
 
@@ -183,7 +198,10 @@ void TestBmpHeader::truncated_data()
     QTest::newRow("core at 26") << core.left(26) << 640 << 480 << 1 << 16;
 }
 
-void TestBmpHeader::truncated() { variants(); }
+void TestBmpHeader::truncated()
+{
+    variants();
+}
 
 void TestBmpHeader::randomBytesGiveSaneAnswers()
 {
@@ -191,7 +209,8 @@ void TestBmpHeader::randomBytesGiveSaneAnswers()
     const std::uint32_t sizes[] = {12, 16, 20, 40, 52, 56, 64, 108, 124, 0, 7, 200};
     for (int round = 0; round < 4000; ++round) {
         QByteArray b(int(rng.bounded(0, 160)), '\0');
-        for (auto& c : b) c = char(rng.bounded(256));
+        for (auto& c : b)
+            c = char(rng.bounded(256));
         if (b.size() >= 2 && round % 4 != 0) {
             b[0] = 'B';
             b[1] = 'M';

@@ -19,7 +19,7 @@ QImage render(const KeptDrawing& d, const QRect& area)
 
 class TestKeptDrawing : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void laterStepsCoverEarlierOnes();
     void replaysOnlyStepsInTheArea();
     void stepAcrossBandsIsReplayedOnce();
@@ -45,7 +45,8 @@ void TestKeptDrawing::laterStepsCoverEarlierOnes()
 void TestKeptDrawing::replaysOnlyStepsInTheArea()
 {
     KeptDrawing d;
-    for (int row = 0; row < 100000; ++row) d.fillBox(QRect(0, row * 70, 100, 70), Qt::white);
+    for (int row = 0; row < 100000; ++row)
+        d.fillBox(QRect(0, row * 70, 100, 70), Qt::white);
     QCOMPARE(d.stepCount(), 100000);
     QCOMPARE(d.bottom(), 7000000);
     // A view of three rows replays three or four boxes, wherever it is.

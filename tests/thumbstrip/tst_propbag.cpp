@@ -5,7 +5,7 @@ using oc::PropBag;
 
 class TestPropBag : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void absentKeyReadsDefault();
     void valueEqualToDefaultIsNotStored();
     void keysAreCaseBlind_data();
@@ -39,9 +39,12 @@ void TestPropBag::keysAreCaseBlind_data()
 {
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("read");
-    QTest::newRow("lower") << "thumbwidth" << "ThumbWidth";
-    QTest::newRow("upper") << "THUMBWIDTH" << "thumbWidth";
-    QTest::newRow("same") << "ThumbWidth" << "ThumbWidth";
+    QTest::newRow("lower") << "thumbwidth"
+                           << "ThumbWidth";
+    QTest::newRow("upper") << "THUMBWIDTH"
+                           << "thumbWidth";
+    QTest::newRow("same") << "ThumbWidth"
+                          << "ThumbWidth";
 }
 
 void TestPropBag::keysAreCaseBlind()

@@ -5,7 +5,7 @@ using oc::RowGeometry;
 
 class TestRowGeometry : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void rowParts_data();
     void rowParts();
     void hitTest_data();
@@ -35,8 +35,8 @@ void TestRowGeometry::rowParts_data()
                                  << QPointF(80, 25) << QPointF(200, 25) << QPointF(315, 25);
     QTest::newRow("R 65, row 3") << 70 << 60 << 5 << 3 << 130 << QRectF(0, 132.5, 70, 60)
                                  << QPointF(80, 155) << QPointF(200, 155) << QPointF(315, 155);
-    QTest::newRow("odd height") << 10 << 7 << 0 << 2 << 7 << QRectF(0, 7, 10, 7)
-                                << QPointF(20, 5.5) << QPointF(140, 5.5) << QPointF(255, 5.5);
+    QTest::newRow("odd height") << 10 << 7 << 0 << 2 << 7 << QRectF(0, 7, 10, 7) << QPointF(20, 5.5)
+                                << QPointF(140, 5.5) << QPointF(255, 5.5);
 }
 
 void TestRowGeometry::rowParts()

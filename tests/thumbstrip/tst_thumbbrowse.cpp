@@ -22,11 +22,14 @@ namespace {
 
 /// A host window that records the key presses that reach it.
 class Host : public QWidget {
-public:
+  public:
     QStringList keys;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override { keys.append(e->text().isEmpty() ? QString("<%1>").arg(e->key()) : e->text()); }
+  protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        keys.append(e->text().isEmpty() ? QString("<%1>").arg(e->key()) : e->text());
+    }
 };
 
 /// A shown strip of the given pixel size on a host, properties as newly placed.
@@ -47,13 +50,17 @@ struct Strip {
     {
         return tb->picThumbPane->grab(QRect(x, y, 1, 1)).toImage().pixelColor(0, 0);
     }
-    void add(const QString& path, const QString& caption = "c", std::int32_t size = 1, double date = 45000)
+    void add(const QString& path, const QString& caption = "c", std::int32_t size = 1,
+             double date = 45000)
     {
         tb->AddThumb(path, caption, size, date);
     }
 };
 
-QColor c(OleColor v) { return oc::toQColor(v); }
+QColor c(OleColor v)
+{
+    return oc::toQColor(v);
+}
 
 /// Left half blue, right half green: shows how a picture was stretched.
 QString twoColourPicture(const QString& path, int w, int h)
@@ -82,7 +89,7 @@ struct Click {
 
 class TestThumbBrowse : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void eventsAreDeclaredInOrderWithReferenceArguments();
 
     void persistence_data();
@@ -159,21 +166,23 @@ void TestThumbBrowse::persistence_data()
     QTest::addColumn<QList<int>>("expected"); // width, height, border, light, dark, own background
     QTest::addColumn<QStringList>("written");
     const int face = int(oc::SysButtonFace);
-    QTest::newRow("no keys stored") << Stored{}
-                                    << QList<int>{80, 60, 10, 0xFFFFFF, 0xE0E0E0, face} << QStringList{};
-    QTest::newRow("ThumbWidth 70 alone") << Stored{{"ThumbWidth", 70}}
-                                         << QList<int>{70, 60, 10, 0xFFFFFF, 0xE0E0E0, face}
-                                         << QStringList{"ThumbWidth"};
+    QTest::newRow("no keys stored")
+        << Stored{} << QList<int>{80, 60, 10, 0xFFFFFF, 0xE0E0E0, face} << QStringList{};
+    QTest::newRow("ThumbWidth 70 alone")
+        << Stored{{"ThumbWidth", 70}} << QList<int>{70, 60, 10, 0xFFFFFF, 0xE0E0E0, face}
+        << QStringList{"ThumbWidth"};
     QTest::newRow("keys in any case")
-        << Stored{{"THUMBBORDER", 5}, {"colorlight", int(0x80000000u)}, {"cOlOrDaRk", int(0x80000000u)}}
+        << Stored{{"THUMBBORDER", 5},
+                  {"colorlight", int(0x80000000u)},
+                  {"cOlOrDaRk", int(0x80000000u)}}
         << QList<int>{80, 60, 5, int(0x80000000u), int(0x80000000u), face}
         << QStringList{"ThumbBorder", "ColorLight", "ColorDark"};
-    QTest::newRow("own background") << Stored{{"BackColor", 0xFF}}
-                                    << QList<int>{80, 60, 10, 0xFFFFFF, 0xE0E0E0, 0xFF}
-                                    << QStringList{"BackColor"};
-    QTest::newRow("values stored at their defaults") << Stored{{"ThumbHeight", 60}}
-                                                     << QList<int>{80, 60, 10, 0xFFFFFF, 0xE0E0E0, face}
-                                                     << QStringList{};
+    QTest::newRow("own background")
+        << Stored{{"BackColor", 0xFF}} << QList<int>{80, 60, 10, 0xFFFFFF, 0xE0E0E0, 0xFF}
+        << QStringList{"BackColor"};
+    QTest::newRow("values stored at their defaults")
+        << Stored{{"ThumbHeight", 60}} << QList<int>{80, 60, 10, 0xFFFFFF, 0xE0E0E0, face}
+        << QStringList{};
 }
 
 void TestThumbBrowse::persistence()
@@ -181,7 +190,8 @@ void TestThumbBrowse::persistence()
     QFETCH(Stored, stored);
     QFETCH(QList<int>, expected);
     PropBag form;
-    for (const auto& kv : stored) form.WriteProperty(kv.first, kv.second, 0x12345);
+    for (const auto& kv : stored)
+        form.WriteProperty(kv.first, kv.second, 0x12345);
     ThumbBrowse tb;
     tb.ReadProperties(form);
     QCOMPARE(tb.ThumbWidth(), expected[0]);
@@ -199,7 +209,7 @@ void TestThumbBrowse::persistence()
 
 namespace {
 class RecordingBag : public PropBag {
-public:
+  public:
     mutable QStringList reads;
     std::int32_t ReadProperty(const QString& key, std::int32_t d) const override
     {
@@ -211,7 +221,8 @@ public:
 
 void TestThumbBrowse::writesAndReadsInTableOrder()
 {
-    const QStringList order{"BackColor", "ThumbWidth", "ThumbHeight", "ThumbBorder", "ColorLight", "ColorDark"};
+    const QStringList order{"BackColor",   "ThumbWidth", "ThumbHeight",
+                            "ThumbBorder", "ColorLight", "ColorDark"};
     ThumbBrowse tb;
     RecordingBag form;
     tb.ReadProperties(form);
@@ -267,7 +278,8 @@ void TestThumbBrowse::settersMarkTheirPropertyAndRedrawNothing()
     s.tb->setThumbBorder(2);
     s.tb->setColorLight(0xFF);
     s.tb->setColorDark(0xFF00);
-    QCOMPARE(changed, (QStringList{"ThumbWidth", "ThumbHeight", "ThumbBorder", "ColorLight", "ColorDark"}));
+    QCOMPARE(changed,
+             (QStringList{"ThumbWidth", "ThumbHeight", "ThumbBorder", "ColorLight", "ColorDark"}));
     s.tb->Refresh();
     QCOMPARE(s.tb->picThumbPane->grab().toImage(), before);
     PropBag form;
@@ -299,7 +311,8 @@ void TestThumbBrowse::rowGeometryAndColours()
     s.tb->setThumbBorder(thumbBorder);
     QTemporaryDir dir;
     const QString red = octest::writePicture(dir.filePath("red.png"), 40, 30, Qt::red);
-    for (int i = 0; i < 4; ++i) s.add(red);
+    for (int i = 0; i < 4; ++i)
+        s.add(red);
     const int r = 60 + thumbBorder;
     const QColor light = c(0xFFFFFF), dark = c(0xE0E0E0);
     for (int row = 0; row < 4; ++row) {
@@ -356,15 +369,18 @@ void TestThumbBrowse::textsAndEntry()
     QCOMPARE(s.tb->entry(0).ThumbPath, QString());
     const auto& kept = s.tb->picThumbPane->keptDrawing();
     QStringList row1, row2;
-    for (const auto& t : kept.texts(QRect(0, 0, 2000, 70))) row1.append(t.text);
-    for (const auto& t : kept.texts(QRect(0, 70, 2000, 70))) row2.append(t.text);
+    for (const auto& t : kept.texts(QRect(0, 0, 2000, 70)))
+        row1.append(t.text);
+    for (const auto& t : kept.texts(QRect(0, 70, 2000, 70)))
+        row2.append(t.text);
     QCOMPARE(row1, (QStringList{"first.jpg", oc::FormatBytes(1234567), oc::GeneralDate(date)}));
     QCOMPARE(row2, (QStringList{"second.jpg", " Bytes", oc::GeneralDate(midnight)}));
     QVERIFY(row1[2].size() > row2[2].size()); // the time of day only when not midnight
     // The caption's ink lies where it was printed.
     bool ink = false;
     for (int x = 90; x < 140 && !ink; ++x)
-        for (int y = 25; y < 45 && !ink; ++y) ink = s.pixel(x, y) != c(0xFFFFFF);
+        for (int y = 25; y < 45 && !ink; ++y)
+            ink = s.pixel(x, y) != c(0xFFFFFF);
     QVERIFY(ink);
 }
 
@@ -389,7 +405,8 @@ void TestThumbBrowse::bitmapFacts()
     // Every file holds the same bitmap; only the name decides.
     QImage img(33, 17, QImage::Format_Indexed8);
     img.setColorCount(256);
-    for (int i = 0; i < 256; ++i) img.setColor(i, qRgb(i, i, i));
+    for (int i = 0; i < 256; ++i)
+        img.setColor(i, qRgb(i, i, i));
     img.fill(7);
     QFile f(dir.filePath(name));
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -413,7 +430,7 @@ void TestThumbBrowse::badPicturesKeepTheirRow_data()
     bigBmp += QByteArray(12, '\0');
     QByteArray info(40, '\0');
     info[0] = 40;
-    info[4] = char(0xA0), info[5] = char(0x86), info[6] = 1; // 100000 wide
+    info[4] = char(0xA0), info[5] = char(0x86), info[6] = 1;  // 100000 wide
     info[8] = char(0xA0), info[9] = char(0x86), info[10] = 1; // 100000 high
     info[12] = 1, info[14] = 24;
     bigBmp += info + QByteArray(64, 'x');
@@ -486,7 +503,8 @@ void TestThumbBrowse::scrollBarHoldsAnyRowCount()
     s.tb->setThumbWidth(70);
     s.tb->setThumbBorder(5);
     const int rows = 1200; // 78,000 lines: far past what a 16-bit Max could reach
-    for (int i = 1; i <= rows; ++i) s.add(QString("/none/%1.jpg").arg(i), QString::number(i));
+    for (int i = 1; i <= rows; ++i)
+        s.add(QString("/none/%1.jpg").arg(i), QString::number(i));
     const int max = rows * 65 - 174;
     QCOMPARE(s.tb->VScroll->maximum(), max);
     s.tb->VScroll->setValue(max);
@@ -499,8 +517,9 @@ void TestThumbBrowse::scrollBarHoldsAnyRowCount()
     const QPoint inView = s.tb->picThumbPane->mapFrom(s.tb, QPoint(100, 170));
     QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, inView);
     QCOMPARE(hit, rows);
-    QCOMPARE(s.tb->picThumbPane->keptDrawing().texts(QRect(0, inView.y() - 30, 2000, 40)).value(0).text,
-             QString::number(rows));
+    QCOMPARE(
+        s.tb->picThumbPane->keptDrawing().texts(QRect(0, inView.y() - 30, 2000, 40)).value(0).text,
+        QString::number(rows));
 }
 
 void TestThumbBrowse::repaintReplaysOnlyRowsInView()
@@ -508,7 +527,8 @@ void TestThumbBrowse::repaintReplaysOnlyRowsInView()
     Strip s;
     QTemporaryDir dir;
     const QString red = octest::writePicture(dir.filePath("r.png"), 10, 10, Qt::red);
-    for (int i = 0; i < 3000; ++i) s.add(red);
+    for (int i = 0; i < 3000; ++i)
+        s.add(red);
     const auto& kept = s.tb->picThumbPane->keptDrawing();
     QCOMPARE(kept.stepCount(), 3000 * 5);
     // 174 lines show at most four rows of five steps each, anywhere in the pane.
@@ -526,7 +546,8 @@ void TestThumbBrowse::clsClearsRowsAndKeepsTheColourRunning()
     s.tb->Cls(); // no rows: only hides the scroll bar
     QCOMPARE(s.tb->upperBound(), 0);
     QVERIFY(s.tb->VScroll->isHidden());
-    for (int i = 0; i < 3; ++i) s.add("/none/x.jpg"); // light, dark, light
+    for (int i = 0; i < 3; ++i)
+        s.add("/none/x.jpg"); // light, dark, light
     s.tb->VScroll->setValue(20);
     const QRect paneBefore = s.tb->picThumbPane->geometry();
     s.tb->Cls();
@@ -549,11 +570,11 @@ void TestThumbBrowse::changedRowHeightAffectsLaterRowsAndHits()
 {
     Strip s(QSize(432, 400));
     s.add("/none/1.jpg");
-    s.add("/none/2.jpg"); // rows at 0 and 70
+    s.add("/none/2.jpg");     // rows at 0 and 70
     s.tb->setThumbHeight(40); // R 50
-    s.add("/none/3.jpg"); // top (3 - 1) * 50 = 100: over the second row
+    s.add("/none/3.jpg");     // top (3 - 1) * 50 = 100: over the second row
     QCOMPARE(s.tb->RunningHeight(), 190);
-    QCOMPARE(s.pixel(200, 99), c(0xE0E0E0)); // still row 2's
+    QCOMPARE(s.pixel(200, 99), c(0xE0E0E0));  // still row 2's
     QCOMPARE(s.pixel(200, 100), c(0xFFFFFF)); // row 3's box
     QCOMPARE(s.pixel(200, 149), c(0xFFFFFF));
     QCOMPARE(s.pixel(200, 150), c(oc::SysButtonFace)); // past the rows
@@ -627,7 +648,8 @@ void TestThumbBrowse::layoutPass()
 void TestThumbBrowse::layoutPassAfterRows()
 {
     Strip s;
-    for (int i = 0; i < 5; ++i) s.add("/none/x.jpg"); // 350 lines, Max 176
+    for (int i = 0; i < 5; ++i)
+        s.add("/none/x.jpg"); // 350 lines, Max 176
     s.tb->VScroll->setValue(100);
     QCOMPARE(s.tb->picThumbPane->y(), -100);
     s.tb->resize(432, 180);
@@ -651,7 +673,8 @@ void TestThumbBrowse::layoutPassAfterRows()
 void TestThumbBrowse::scrolling()
 {
     Strip s;
-    for (int i = 0; i < 10; ++i) s.add("/none/x.jpg"); // Max 526
+    for (int i = 0; i < 10; ++i)
+        s.add("/none/x.jpg"); // Max 526
     int scrolls = 0;
     int paneTopAtScroll = 1;
     connect(s.tb, &ThumbBrowse::Scroll, [&] {
@@ -707,7 +730,8 @@ void TestThumbBrowse::hitTest()
     QFETCH(int, y);
     QFETCH(int, button);
     Strip s(QSize(432, 300));
-    for (int i = 1; i <= 3; ++i) s.add(QString("/none/%1.jpg").arg(i), QString("c%1").arg(i), i * 10);
+    for (int i = 1; i <= 3; ++i)
+        s.add(QString("/none/%1.jpg").arg(i), QString("c%1").arg(i), i * 10);
     QList<Click> clicks;
     connect(s.tb, &ThumbBrowse::ThumbClick,
             [&](std::int32_t& i, QString& p, QString& cap, std::int32_t& size, double& d,
@@ -715,7 +739,8 @@ void TestThumbBrowse::hitTest()
                 clicks.append({i, p, cap, size, d, w, h, pl, col});
             });
     // X is not looked at: over the thumbnail and over the texts alike.
-    for (int x : {5, 300}) QTest::mouseClick(s.tb->picThumbPane, Qt::MouseButton(button), {}, QPoint(x, y));
+    for (int x : {5, 300})
+        QTest::mouseClick(s.tb->picThumbPane, Qt::MouseButton(button), {}, QPoint(x, y));
     QCOMPARE(clicks.size(), 2);
     QFETCH(int, index);
     for (const Click& k : clicks) {
@@ -759,8 +784,10 @@ void TestThumbBrowse::mouseUpThenThumbClickThenClick()
     Strip s;
     s.add("/none/1.jpg");
     QStringList order;
-    connect(s.tb, &ThumbBrowse::MouseDown, [&](std::int16_t&, std::int16_t&, float&, float&) { order << "MouseDown"; });
-    connect(s.tb, &ThumbBrowse::MouseUp, [&](std::int16_t&, std::int16_t&, float&, float&) { order << "MouseUp"; });
+    connect(s.tb, &ThumbBrowse::MouseDown,
+            [&](std::int16_t&, std::int16_t&, float&, float&) { order << "MouseDown"; });
+    connect(s.tb, &ThumbBrowse::MouseUp,
+            [&](std::int16_t&, std::int16_t&, float&, float&) { order << "MouseUp"; });
     connect(s.tb, &ThumbBrowse::ThumbClick,
             [&](std::int32_t&, QString&, QString&, std::int32_t&, double&, std::int32_t&,
                 std::int32_t&, std::int32_t&, std::int32_t&) { order << "ThumbClick"; });
@@ -772,7 +799,8 @@ void TestThumbBrowse::mouseUpThenThumbClickThenClick()
     QTest::mousePress(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, -10));
     QTest::mouseClick(s.tb->picThumbPane, Qt::RightButton, {}, QPoint(10, 10));
-    QCOMPARE(order, (QStringList{"MouseDown", "MouseUp", "ThumbClick", "MouseDown", "MouseUp", "ThumbClick"}));
+    QCOMPARE(order, (QStringList{"MouseDown", "MouseUp", "ThumbClick", "MouseDown", "MouseUp",
+                                 "ThumbClick"}));
 }
 
 void TestThumbBrowse::thumbClickChangesTheStoredEntry()
@@ -805,13 +833,15 @@ void TestThumbBrowse::thumbClickChangesTheStoredEntry()
 void TestThumbBrowse::thumbClickHandlerMayClear()
 {
     Strip s;
-    for (int i = 0; i < 40; ++i) s.add("/none/x.jpg", "old");
+    for (int i = 0; i < 40; ++i)
+        s.add("/none/x.jpg", "old");
     QString seen;
     connect(s.tb, &ThumbBrowse::ThumbClick,
             [&](std::int32_t&, QString&, QString& cap, std::int32_t&, double&, std::int32_t&,
                 std::int32_t&, std::int32_t&, std::int32_t&) {
                 s.tb->Cls();
-                for (int i = 0; i < 100; ++i) s.tb->AddThumb("/none/y.jpg", "new", 1, 1);
+                for (int i = 0; i < 100; ++i)
+                    s.tb->AddThumb("/none/y.jpg", "new", 1, 1);
                 // The references handed in still name the entry that was hit.
                 seen = cap;
                 cap = "written after Cls";
@@ -850,12 +880,14 @@ void TestThumbBrowse::mouseArguments()
 {
     Strip s;
     QList<QList<double>> downs, moves;
-    connect(s.tb, &ThumbBrowse::MouseDown, [&](std::int16_t& b, std::int16_t& sh, float& x, float& y) {
-        downs.append({double(b), double(sh), x, y});
-    });
-    connect(s.tb, &ThumbBrowse::MouseMove, [&](std::int16_t& b, std::int16_t& sh, float& x, float& y) {
-        moves.append({double(b), double(sh), x, y});
-    });
+    connect(s.tb, &ThumbBrowse::MouseDown,
+            [&](std::int16_t& b, std::int16_t& sh, float& x, float& y) {
+                downs.append({double(b), double(sh), x, y});
+            });
+    connect(s.tb, &ThumbBrowse::MouseMove,
+            [&](std::int16_t& b, std::int16_t& sh, float& x, float& y) {
+                moves.append({double(b), double(sh), x, y});
+            });
     QTest::mousePress(s.tb->picThumbPane, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 20));
     QMouseEvent move(QEvent::MouseMove, QPointF(12, 25), QPointF(12, 25), Qt::NoButton,
                      Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier | Qt::AltModifier);
@@ -872,7 +904,8 @@ void TestThumbBrowse::keyAsciiZeroSwallowsTheCharacter()
     s.tb->picThumbPane->setFocus();
     QList<int> downs, presses, ups;
     std::int16_t replaceWith = -1;
-    connect(s.tb, &ThumbBrowse::KeyDown, [&](std::int16_t& k, std::int16_t& sh) { downs << k << sh; });
+    connect(s.tb, &ThumbBrowse::KeyDown,
+            [&](std::int16_t& k, std::int16_t& sh) { downs << k << sh; });
     connect(s.tb, &ThumbBrowse::KeyPress, [&](std::int16_t& a) {
         presses << a;
         if (replaceWith >= 0) a = replaceWith;
@@ -917,7 +950,8 @@ void TestThumbBrowse::keyCodeZeroSwallowsTheKey()
     swallow = true;
     QTest::keyClick(s.tb->picThumbPane, Qt::Key_F5);
     QCOMPARE(codes, (QList<int>{116, 40, 116}));
-    QCOMPARE(s.host.keys, (QStringList{QString("<%1>").arg(Qt::Key_F5), QString("<%1>").arg(Qt::Key_Down)}));
+    QCOMPARE(s.host.keys,
+             (QStringList{QString("<%1>").arg(Qt::Key_F5), QString("<%1>").arg(Qt::Key_Down)}));
 }
 
 void TestThumbBrowse::changeAndDblClick()

@@ -21,7 +21,7 @@
 // the test's own.
 class tst_mainthumbs : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup();
     void stripIsDockedWithItsStoredValues();
@@ -41,7 +41,7 @@ private Q_SLOTS:
     void clickOnVanishedPictureKeepsRunning();
     void fortyThousandFiles();
 
-private:
+  private:
     Main* start();
     void loadFolder(Main* m, const QString& folder);
     QStringList captions(Main* m) const;
@@ -94,7 +94,8 @@ void tst_mainthumbs::loadFolder(Main* m, const QString& folder)
 QStringList tst_mainthumbs::captions(Main* m) const
 {
     QStringList c;
-    for (int i = 1; i <= m->tb->upperBound(); ++i) c.append(m->tb->entry(i).ThumbCaption);
+    for (int i = 1; i <= m->tb->upperBound(); ++i)
+        c.append(m->tb->entry(i).ThumbCaption);
     return c;
 }
 
@@ -133,13 +134,16 @@ void tst_mainthumbs::fillsOneRowPerFileInListOrder()
     for (const char* n : {"IMG_10.jpg", "IMG_2.JPG", "a.bmp", "skip.txt"})
         octest::writePicture(dir + "/" + QString(n), 40, 30);
     // Qt writes no GIF: a one-pixel one by hand.
-    octest::writeFile(dir + "/b.gif", QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-                                                 ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;", 35));
+    octest::writeFile(dir + "/b.gif",
+                      QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                                 ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                                 35));
     QVERIFY(!QImage(dir + "/b.gif").isNull());
     {
         QFile gif(dir + "/b.gif");
         QVERIFY(gif.open(QIODevice::ReadWrite));
-        QVERIFY(gif.setFileTime(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)), QFileDevice::FileModificationTime));
+        QVERIFY(gif.setFileTime(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)),
+                                QFileDevice::FileModificationTime));
     }
     Main* m = start();
     loadFolder(m, dir);
@@ -152,12 +156,14 @@ void tst_mainthumbs::fillsOneRowPerFileInListOrder()
         QCOMPARE(qint64(e.ThumbSize), QFileInfo(e.ThumbPath).size());
         QCOMPARE(e.ThumbDate, oc::FileDateTime(e.ThumbPath));
     }
-    QCOMPARE(oc::fromOleDate(m->tb->entry(2).ThumbDate), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    QCOMPARE(oc::fromOleDate(m->tb->entry(2).ThumbDate),
+             QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
     QCOMPARE(m->tb->entry(1).Width, 40); // the bitmap's facts
     QCOMPARE(m->tb->entry(2).Width, 0);
     QCOMPARE(m->ThumbIndex, 4);
     // The first file's thumbnail is in the top row.
-    QCOMPARE(m->tb->picThumbPane->grab(QRect(35, 30, 1, 1)).toImage().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(m->tb->picThumbPane->grab(QRect(35, 30, 1, 1)).toImage().pixelColor(0, 0),
+             QColor(Qt::red));
     // Rows of 65 pixels: the strip overflows from its ninth row on only.
     QCOMPARE(m->tb->RunningHeight(), 4 * 65);
 }
@@ -176,7 +182,8 @@ void tst_mainthumbs::onePictureOneRow()
 void tst_mainthumbs::emptyListClearsTheStrip()
 {
     const QString full = folder("full");
-    for (int i = 0; i < 20; ++i) octest::writePicture(full + QString("/p%1.jpg").arg(i), 8, 8);
+    for (int i = 0; i < 20; ++i)
+        octest::writePicture(full + QString("/p%1.jpg").arg(i), 8, 8);
     Main* m = start();
     loadFolder(m, full);
     m->mnuThumbsClick();
@@ -207,7 +214,9 @@ void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
     QCOMPARE(captions(m), (QStringList{"a.bmp", "b.jpg", "c.bmp"}));
     const QColor rowColour = oc::toQColor(oc::SysScrollBar);
     auto thumbPixel = [&](int row) {
-        return m->tb->picThumbPane->grab(QRect(35, (row - 1) * 65 + 30, 1, 1)).toImage().pixelColor(0, 0);
+        return m->tb->picThumbPane->grab(QRect(35, (row - 1) * 65 + 30, 1, 1))
+            .toImage()
+            .pixelColor(0, 0);
     };
     QCOMPARE(thumbPixel(1), QColor(Qt::red));
     QCOMPARE(thumbPixel(2), rowColour);
@@ -221,7 +230,8 @@ void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
 void tst_mainthumbs::fileVanishingMidRunIsPassedOver()
 {
     const QString dir = folder("vanish");
-    for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}) octest::writePicture(dir + "/" + n, 8, 8);
+    for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
+        octest::writePicture(dir + "/" + n, 8, 8);
     Main* m = start();
     loadFolder(m, dir);
     // Runs in the first yield, while the list still names the file.
@@ -236,8 +246,10 @@ void tst_mainthumbs::fileVanishingMidRunIsPassedOver()
 void tst_mainthumbs::shorterListMidRunStopsThere()
 {
     const QString a = folder("a"), b = folder("b");
-    for (int i = 1; i <= 5; ++i) octest::writePicture(a + QString("/a%1.jpg").arg(i), 8, 8);
-    for (int i = 1; i <= 2; ++i) octest::writePicture(b + QString("/b%1.jpg").arg(i), 8, 8);
+    for (int i = 1; i <= 5; ++i)
+        octest::writePicture(a + QString("/a%1.jpg").arg(i), 8, 8);
+    for (int i = 1; i <= 2; ++i)
+        octest::writePicture(b + QString("/b%1.jpg").arg(i), 8, 8);
     Main* m = start();
     loadFolder(m, a);
     QTimer::singleShot(0, m, [&] { m->Dir1->setPath(b); });
@@ -251,7 +263,8 @@ void tst_mainthumbs::shorterListMidRunStopsThere()
 void tst_mainthumbs::loadThumbsDuringItsOwnYieldRunsOnce()
 {
     const QString dir = folder("again");
-    for (int i = 1; i <= 6; ++i) octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
+    for (int i = 1; i <= 6; ++i)
+        octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
     Main* m = start();
     loadFolder(m, dir);
     int nested = 0;
@@ -263,29 +276,32 @@ void tst_mainthumbs::loadThumbsDuringItsOwnYieldRunsOnce()
     QCOMPARE(nested, 1);
     // The second run cleared the strip and filled it; the first, resumed past
     // its end, added nothing more.
-    QCOMPARE(captions(m), (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}));
+    QCOMPARE(captions(m),
+             (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}));
 }
 
 void tst_mainthumbs::rowClickedWhileFillingShowsItsPicture()
 {
     const QString dir = folder("busy");
     octest::writePicture(dir + "/a.bmp", 50, 40, Qt::red);
-    for (int i = 1; i <= 8; ++i) octest::writePicture(dir + QString("/b%1.bmp").arg(i), 8, 8);
+    for (int i = 1; i <= 8; ++i)
+        octest::writePicture(dir + QString("/b%1.bmp").arg(i), 8, 8);
     Main* m = start();
     loadFolder(m, dir);
     int rowsWhenClicked = -1;
     connect(m->tb, &oc::ThumbBrowse::ThumbClick,
             [&](std::int32_t&, QString&, QString&, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&, std::int32_t&) { rowsWhenClicked = m->tb->upperBound(); });
+                std::int32_t&, std::int32_t&,
+                std::int32_t&) { rowsWhenClicked = m->tb->upperBound(); });
     QTimer::singleShot(0, m, [&] {
         // The user's click on the first row, delivered in a later yield.
         const QPointF at(20, 30);
-        QCoreApplication::postEvent(m->tb->picThumbPane,
-                                    new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton,
-                                                    Qt::LeftButton, {}));
-        QCoreApplication::postEvent(m->tb->picThumbPane,
-                                    new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton,
-                                                    Qt::NoButton, {}));
+        QCoreApplication::postEvent(
+            m->tb->picThumbPane,
+            new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {}));
+        QCoreApplication::postEvent(
+            m->tb->picThumbPane,
+            new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {}));
     });
     m->mnuThumbsClick();
     QVERIFY(rowsWhenClicked >= 1 && rowsWhenClicked < 9);
@@ -297,7 +313,8 @@ void tst_mainthumbs::rowClickedWhileFillingShowsItsPicture()
 void tst_mainthumbs::pictureShowIsNotDisturbed()
 {
     const QString dir = folder("show");
-    for (int i = 1; i <= 5; ++i) octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
+    for (int i = 1; i <= 5; ++i)
+        octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
     Main* m = start();
     loadFolder(m, dir);
     m->ShowIndex = 3;
@@ -345,7 +362,8 @@ void tst_mainthumbs::clickAnywhereAcrossTheRowSelectsIt()
     loadFolder(m, dir);
     m->mnuThumbsClick();
     // Over the thumbnail, the band above it and the caption; the first and last line.
-    for (const QPoint& at : {QPoint(1, 0), QPoint(35, 1), QPoint(35, 30), QPoint(100, 64), QPoint(130, 40)}) {
+    for (const QPoint& at :
+         {QPoint(1, 0), QPoint(35, 1), QPoint(35, 30), QPoint(100, 64), QPoint(130, 40)}) {
         m->Image1->setPicture(oc::Picture());
         QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, at);
         QCOMPARE(m->Image1->Picture().pixelSize(), QSize(30, 30));
