@@ -52,8 +52,10 @@ QString GeneralDate(double ole)
     QString text = loc.toString(dt.date(), QLocale::ShortFormat);
     if (dt.time() != QTime(0, 0)) {
         // The long time form with seconds, without the time zone Qt appends to it.
+        // Compiled once: a row of the thumbnail strip asks for every file.
+        static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
         QString fmt = loc.timeFormat(QLocale::LongFormat);
-        fmt.replace(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")), QStringLiteral(" "));
+        fmt.replace(zone, QStringLiteral(" "));
         text += ' ' + loc.toString(dt.time(), fmt.trimmed());
     }
     return text;

@@ -12,7 +12,9 @@
 #include "messagebox.h"
 #include "picture.h"
 #include "program.h"
+#include "propbag.h"
 #include "controls.h"
+#include "thumbbrowse.h"
 #include "timer.h"
 #include "twips.h"
 #include "webbrowser.h"
@@ -66,9 +68,13 @@ void Main::createControls()
     placeTwips(Select1, 240, 5880, 1215, 315);
     Select1->hide();
 
-    tb = new QWidget(c);
+    tb = new ThumbBrowse(c);
     tb->setObjectName("tb");
-    oc::setBackColor(tb, SysButtonFace);
+    // The strip's form data: what it does not hold takes the strip's default.
+    tb->ReadProperties(PropBag{{"ThumbWidth", 70},
+                               {"ThumbBorder", 5},
+                               {"ColorLight", std::int32_t(SysScrollBar)},
+                               {"ColorDark", std::int32_t(SysScrollBar)}});
 
     Timer2 = new Timer(this);
     Timer2->setObjectName("Timer2");
@@ -175,6 +181,7 @@ void Main::connectEvents()
     connect(File1, &FileList::Click, this, &Main::File1Click);
     connect(Select1, &QComboBox::activated, this, &Main::Select1Click);
     connect(Timer2, &Timer::Tick, this, &Main::Timer2Tick);
+    connect(tb, &ThumbBrowse::ThumbClick, this, &Main::tbThumbClick);
 
     connect(mnuCut, &QAction::triggered, this, &Main::mnuCutClick);
     connect(mnuPaste, &QAction::triggered, this, &Main::mnuPasteClick);

@@ -27,6 +27,7 @@ class ImageFrame;
 class LineControl;
 class Timer;
 class Picture;
+class ThumbBrowse;
 } // namespace oc
 
 class Main : public oc::Window {
@@ -47,7 +48,7 @@ public:
 
     // Controls, in creation order.
     QComboBox* Select1;
-    QWidget* tb;
+    oc::ThumbBrowse* tb;
     oc::Timer* Timer2;
     oc::LineControl* Line1;
     QWidget* Picture1;
@@ -108,6 +109,9 @@ public:
     void Timer2Tick();
     // Thumbnails (mainthumbs.cpp).
     void mnuThumbsClick();
+    void tbThumbClick(std::int32_t& Index, QString& ThumbPath, QString& ThumbCaption,
+                      std::int32_t& ThumbSize, double& ThumbDate, std::int32_t& Width,
+                      std::int32_t& Height, std::int32_t& Planes, std::int32_t& Colors);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,4 +1,47 @@
 // Filling the thumbnail strip from the file list, and answering its clicks.
+#include "events.h"
+#include "filelist.h"
+#include "formats.h"
+#include "imageframe.h"
 #include "main.h"
+#include "picture.h"
+#include "program.h"
+#include "thumbbrowse.h"
+#include <algorithm>
+#include <limits>
 
-void Main::mnuThumbsClick() {}
+using namespace oc;
+
+void Main::mnuThumbsClick()
+{
+    tb->Cls();
+    const std::int32_t n = File1->ListCount();
+    // The position is window state, not a local: a LoadThumbs chosen during
+    // one of the yields starts it again at 0 and runs to its end, and when
+    // this run resumes it finds the position past its own end and stops.
+    for (ThumbIndex = 0; ThumbIndex <= n - 1; ++ThumbIndex) {
+        // Another folder chosen during a yield may leave the list shorter.
+        if (ThumbIndex >= File1->ListCount()) break;
+        const QString name = File1->List(ThumbIndex);
+        const QString path = fullPath(File1->Path(), name);
+        const std::int64_t length = FileLen(path);
+        bool dated = false;
+        const double date = FileDateTime(path, &dated);
+        // A file gone since the listing gets no row.
+        if (length >= 0 && dated) {
+            // Sizes past 2 GB would not fit the strip's 32-bit size.
+            const auto size = std::int32_t(
+                std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
+            tb->AddThumb(path, name, size, date);
+        }
+        DoEvents();
+    }
+}
+
+void Main::tbThumbClick(std::int32_t&, QString& ThumbPath, QString&, std::int32_t&, double&,
+                        std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&)
+{
+    // A picture gone or damaged since it was listed leaves the frame blank.
+    Image1->setPicture(LoadFramePicture(ThumbPath));
+    ApplyFitRule();
+}

@@ -9,6 +9,7 @@
 #include "main.h"
 #include "program.h"
 #include "testsupport.h"
+#include "thumbbrowse.h"
 #include "timer.h"
 #include "twips.h"
 #include "volumes.h"

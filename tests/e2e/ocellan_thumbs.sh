@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# LoadThumbs (Alt+L) fills the strip at the right edge with a row for each of
+# a dozen pictures beside the program, and a click on a row shows its picture
+# in the frame.
+source "$OC_E2E_LIB"
+e2e_start_x
+
+prog="$E2E_WORK/prog"
+mkdir -p "$prog"
+cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$prog/"
+# Twelve pictures, one plain colour each, as JPEG, BMP and GIF in turn.
+colours=(ff0000 00c000 0000ff ffff00 ff00ff 00ffff ff8000 8000ff 000000 ffffff 808080 008080)
+exts=(jpg bmp gif)
+for i in $(seq 0 11); do
+    ext=${exts[$((i % 3))]}
+    name=$(printf 'p%02d.%s' $((i + 1)) "$ext")
+    [ "$ext" = bmp ] && out="BMP3:$prog/$name" || out="$prog/$name"
+    convert -size 800x600 "xc:#${colours[$i]}" "$out"
+done
+
+cd "$E2E_WORK"
+"$prog/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
+pid=$!
+E2E_PIDS+=("$pid")
+win=$(e2e_wait_window "Tavrolin Ocellan")
+sleep 1
+e2e_shot "$E2E_WORK/before.png"
+read -r sw sh < <(e2e_probe "$E2E_WORK/before.png" size)
+# The strip: the last 149 pixels of the screen, its thumbnails 70 wide from its 4th pixel.
+sx=$((sw - 149 + 3))
+n=$(e2e_probe "$E2E_WORK/before.png" count "$sx" 0 70 "$sh" 255 0 0 40)
+[ "$n" -eq 0 ] || e2e_fail "the strip shows red before LoadThumbs ($n pixels)"
+
+xdotool key alt+l
+sleep 2
+e2e_shot "$E2E_WORK/filled.png"
+# Row 1's thumbnail is red: find its first line to place the other rows.
+top=-1
+for y in $(seq 0 2 200); do
+    n=$(e2e_probe "$E2E_WORK/filled.png" count "$sx" "$y" 70 1 255 0 0 40)
+    if [ "$n" -ge 60 ]; then top=$y; break; fi
+done
+[ "$top" -ge 0 ] || e2e_fail "no red thumbnail in the strip after Alt+L"
+# Each row is 65 pixels high; its 70 x 60 thumbnail shows that file's colour.
+for i in $(seq 0 11); do
+    c=${colours[$i]}
+    r=$((16#${c:0:2})) g=$((16#${c:2:2})) b=$((16#${c:4:2}))
+    y=$((top + i * 65 + 4))
+    n=$(e2e_probe "$E2E_WORK/filled.png" count "$sx" "$y" 70 50 "$r" "$g" "$b" 40)
+    [ "$n" -ge 3000 ] || e2e_fail "row $((i + 1)) does not show #$c ($n pixels)"
+done
+
+# A click on the fourth row's caption shows its yellow picture zoomed in the
+# frame (x 160..641); one on the second row's thumbnail, the green one.
+xdotool mousemove $((sx + 100)) $((top + 3 * 65 + 30)) click 1
+sleep 1
+e2e_shot "$E2E_WORK/clicked.png"
+read -r r g b < <(e2e_probe "$E2E_WORK/clicked.png" mean 300 250 200 100)
+[ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -lt 60 ] || e2e_fail "the frame does not show the yellow picture: $r $g $b"
+xdotool mousemove $((sx + 20)) $((top + 1 * 65 + 30)) click 1
+sleep 1
+e2e_shot "$E2E_WORK/clicked2.png"
+read -r r g b < <(e2e_probe "$E2E_WORK/clicked2.png" mean 300 250 200 100)
+[ "$g" -gt 150 ] && [ "$r" -lt 60 ] && [ "$b" -lt 60 ] || e2e_fail "the frame does not show the green picture: $r $g $b"
+
+xdotool key ctrl+e
+for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && e2e_fail "Ctrl+E did not end the program"
+wait "$pid"; rc=$?
+[ "$rc" -eq 0 ] || e2e_fail "exit status $rc"
+echo "ocellan_thumbs: ok"

@@ -1,0 +1,438 @@
+#include "dirlist.h"
+#include "filelist.h"
+#include "formats.h"
+#include "imageframe.h"
+#include "main.h"
+#include "program.h"
+#include "propbag.h"
+#include "testsupport.h"
+#include "thumbbrowse.h"
+#include "timer.h"
+#include "twips.h"
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QtTest>
+
+// LoadThumbs and the strip's clicks in the real main window, over folders of
+// the test's own.
+class tst_mainthumbs : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+    void stripIsDockedWithItsStoredValues();
+    void fillsOneRowPerFileInListOrder();
+    void onePictureOneRow();
+    void emptyListClearsTheStrip();
+    void damagedPictureGetsTextsWithoutThumbnail();
+    void fileVanishingMidRunIsPassedOver();
+    void shorterListMidRunStopsThere();
+    void loadThumbsDuringItsOwnYieldRunsOnce();
+    void rowClickedWhileFillingShowsItsPicture();
+    void pictureShowIsNotDisturbed();
+    void clickShowsPictureThroughFitRule_data();
+    void clickShowsPictureThroughFitRule();
+    void clickAnywhereAcrossTheRowSelectsIt();
+    void rowsOutliveAChangeOfFolder();
+    void clickOnVanishedPictureKeepsRunning();
+    void fortyThousandFiles();
+
+  private:
+    Main* start();
+    void loadFolder(Main* m, const QString& folder);
+    QStringList captions(Main* m) const;
+    QString folder(const QString& name);
+    QTemporaryDir* m_dir = nullptr;
+    octest::MessageBoxRecorder* m_boxes = nullptr;
+    octest::EndProgramRecorder* m_end = nullptr;
+};
+
+void tst_mainthumbs::init()
+{
+    m_dir = new QTemporaryDir;
+    QDir(m_dir->path()).mkdir("images");
+    octest::writePicture(m_dir->path() + "/images/Lab.jpg", 64, 48, Qt::darkCyan);
+    oc::setProgramFolder(m_dir->path());
+    oc::setProgramTitle("Ocellan");
+    m_boxes = new octest::MessageBoxRecorder;
+    m_end = new octest::EndProgramRecorder;
+    oc::Windows::setLastWindowGoneHook([] {});
+}
+
+void tst_mainthumbs::cleanup()
+{
+    oc::Windows::destroyAll();
+    delete m_end;
+    delete m_boxes;
+    delete m_dir;
+}
+
+Main* tst_mainthumbs::start()
+{
+    Main* m = oc::Windows::startUp<Main>();
+    if (!QTest::qWaitForWindowExposed(m)) qWarning("Main not exposed");
+    return m;
+}
+
+QString tst_mainthumbs::folder(const QString& name)
+{
+    const QString path = m_dir->path() + "/" + name;
+    QDir().mkpath(path);
+    return path;
+}
+
+void tst_mainthumbs::loadFolder(Main* m, const QString& folder)
+{
+    m->Dir1->setPath(folder);
+    QCOMPARE(m->File1->Path(), folder);
+}
+
+QStringList tst_mainthumbs::captions(Main* m) const
+{
+    QStringList c;
+    for (int i = 1; i <= m->tb->upperBound(); ++i)
+        c.append(m->tb->entry(i).ThumbCaption);
+    return c;
+}
+
+void tst_mainthumbs::stripIsDockedWithItsStoredValues()
+{
+    Main* m = start();
+    oc::ThumbBrowse* tb = m->tb;
+    QCOMPARE(tb->objectName(), QString("tb"));
+    QCOMPARE(tb->width(), 149);
+    QCOMPARE(tb->x() + tb->width(), m->client()->width());
+    QCOMPARE(tb->height(), m->client()->height());
+    QCOMPARE(tb->ThumbWidth(), 70);
+    QCOMPARE(tb->ThumbHeight(), 60);
+    QCOMPARE(tb->ThumbBorder(), 5);
+    QCOMPARE(tb->ColorLight(), oc::SysScrollBar);
+    QCOMPARE(tb->ColorDark(), oc::SysScrollBar);
+    QCOMPARE(tb->ownBackColor(), oc::SysButtonFace);
+    QCOMPARE(tb->VScroll->singleStep(), 65);
+    QCOMPARE(tb->VScroll->geometry(), QRect(131, 0, 18, tb->height()));
+    QCOMPARE(tb->picThumbPane->geometry(), QRect(3, 0, 131, tb->height()));
+    // Saved again, the form data holds the four values that differ from the defaults.
+    oc::PropBag saved;
+    tb->WriteProperties(saved);
+    QCOMPARE(saved.keys(), (QStringList{"ThumbWidth", "ThumbBorder", "ColorLight", "ColorDark"}));
+    // It follows the window's height; its width stays.
+    m->showNormal();
+    m->resize(900, 500);
+    QTRY_COMPARE(tb->height(), m->client()->height());
+    QCOMPARE(tb->width(), 149);
+    QCOMPARE(tb->x() + tb->width(), m->client()->width());
+}
+
+void tst_mainthumbs::fillsOneRowPerFileInListOrder()
+{
+    const QString dir = folder("pics");
+    for (const char* n : {"IMG_10.jpg", "IMG_2.JPG", "a.bmp", "skip.txt"})
+        octest::writePicture(dir + "/" + QString(n), 40, 30);
+    // Qt writes no GIF: a one-pixel one by hand.
+    octest::writeFile(dir + "/b.gif",
+                      QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                                 ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                                 35));
+    QVERIFY(!QImage(dir + "/b.gif").isNull());
+    {
+        QFile gif(dir + "/b.gif");
+        QVERIFY(gif.open(QIODevice::ReadWrite));
+        QVERIFY(gif.setFileTime(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)),
+                                QFileDevice::FileModificationTime));
+    }
+    Main* m = start();
+    loadFolder(m, dir);
+    m->mnuThumbs->trigger();
+    QCOMPARE(captions(m), m->File1->names());
+    QCOMPARE(captions(m), (QStringList{"a.bmp", "b.gif", "IMG_2.JPG", "IMG_10.jpg"}));
+    for (int i = 1; i <= 4; ++i) {
+        const oc::ThumbEntry& e = m->tb->entry(i);
+        QCOMPARE(e.ThumbPath, oc::fullPath(dir, e.ThumbCaption));
+        QCOMPARE(qint64(e.ThumbSize), QFileInfo(e.ThumbPath).size());
+        QCOMPARE(e.ThumbDate, oc::FileDateTime(e.ThumbPath));
+    }
+    QCOMPARE(oc::fromOleDate(m->tb->entry(2).ThumbDate),
+             QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    QCOMPARE(m->tb->entry(1).Width, 40); // the bitmap's facts
+    QCOMPARE(m->tb->entry(2).Width, 0);
+    QCOMPARE(m->ThumbIndex, 4);
+    // The first file's thumbnail is in the top row.
+    QCOMPARE(m->tb->picThumbPane->grab(QRect(35, 30, 1, 1)).toImage().pixelColor(0, 0),
+             QColor(Qt::red));
+    // Rows of 65 pixels: the strip overflows from its ninth row on only.
+    QCOMPARE(m->tb->RunningHeight(), 4 * 65);
+}
+
+void tst_mainthumbs::onePictureOneRow()
+{
+    const QString dir = folder("one");
+    octest::writePicture(dir + "/only.jpg", 10, 10);
+    Main* m = start();
+    loadFolder(m, dir);
+    m->mnuThumbsClick();
+    QCOMPARE(captions(m), QStringList{"only.jpg"});
+    QVERIFY(m->tb->VScroll->isHidden());
+}
+
+void tst_mainthumbs::emptyListClearsTheStrip()
+{
+    const QString full = folder("full");
+    for (int i = 0; i < 20; ++i)
+        octest::writePicture(full + QString("/p%1.jpg").arg(i), 8, 8);
+    Main* m = start();
+    loadFolder(m, full);
+    m->mnuThumbsClick();
+    QCOMPARE(m->tb->upperBound(), 20);
+    QVERIFY(!m->tb->VScroll->isHidden());
+    loadFolder(m, folder("empty"));
+    m->mnuThumbsClick();
+    QCOMPARE(m->tb->upperBound(), 0);
+    QVERIFY(m->tb->VScroll->isHidden());
+    QCOMPARE(m->tb->picThumbPane->keptDrawing().stepCount(), 0);
+}
+
+void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
+{
+    const QString dir = folder("damaged");
+    octest::writePicture(dir + "/a.bmp", 30, 30, Qt::red);
+    octest::writeFile(dir + "/b.jpg", "not a picture at all");
+    QByteArray cut;
+    {
+        QFile f(octest::writePicture(dir + "/c.bmp", 30, 30, Qt::blue));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        cut = f.read(40); // the headers and no pixels
+    }
+    octest::writeFile(dir + "/c.bmp", cut);
+    Main* m = start();
+    loadFolder(m, dir);
+    m->mnuThumbsClick();
+    QCOMPARE(captions(m), (QStringList{"a.bmp", "b.jpg", "c.bmp"}));
+    const QColor rowColour = oc::toQColor(oc::SysScrollBar);
+    auto thumbPixel = [&](int row) {
+        return m->tb->picThumbPane->grab(QRect(35, (row - 1) * 65 + 30, 1, 1))
+            .toImage()
+            .pixelColor(0, 0);
+    };
+    QCOMPARE(thumbPixel(1), QColor(Qt::red));
+    QCOMPARE(thumbPixel(2), rowColour);
+    QCOMPARE(thumbPixel(3), rowColour);
+    QCOMPARE(m->tb->picThumbPane->keptDrawing().texts(QRect(0, 65, 1000, 65)).size(), 3);
+    QCOMPARE(m->tb->entry(2).ThumbSize, 20);
+    QCOMPARE(m->tb->entry(3).Width, 30); // its header still answers
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+void tst_mainthumbs::fileVanishingMidRunIsPassedOver()
+{
+    const QString dir = folder("vanish");
+    for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
+        octest::writePicture(dir + "/" + n, 8, 8);
+    Main* m = start();
+    loadFolder(m, dir);
+    // Runs in the first yield, while the list still names the file.
+    QTimer::singleShot(0, m, [&] { QFile::remove(dir + "/3.jpg"); });
+    m->mnuThumbsClick();
+    QCOMPARE(m->File1->ListCount(), 4);
+    QCOMPARE(captions(m), (QStringList{"1.jpg", "2.jpg", "4.jpg"}));
+    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(!m_end->ended());
+}
+
+void tst_mainthumbs::shorterListMidRunStopsThere()
+{
+    const QString a = folder("a"), b = folder("b");
+    for (int i = 1; i <= 5; ++i)
+        octest::writePicture(a + QString("/a%1.jpg").arg(i), 8, 8);
+    for (int i = 1; i <= 2; ++i)
+        octest::writePicture(b + QString("/b%1.jpg").arg(i), 8, 8);
+    Main* m = start();
+    loadFolder(m, a);
+    QTimer::singleShot(0, m, [&] { m->Dir1->setPath(b); });
+    m->mnuThumbsClick();
+    // Each step reads the list as it is then: the second row comes from the
+    // new folder, and the run ends where that list does.
+    QCOMPARE(captions(m), (QStringList{"a1.jpg", "b2.jpg"}));
+    QCOMPARE(m->tb->entry(2).ThumbPath, oc::fullPath(b, "b2.jpg"));
+}
+
+void tst_mainthumbs::loadThumbsDuringItsOwnYieldRunsOnce()
+{
+    const QString dir = folder("again");
+    for (int i = 1; i <= 6; ++i)
+        octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
+    Main* m = start();
+    loadFolder(m, dir);
+    int nested = 0;
+    QTimer::singleShot(0, m, [&] {
+        ++nested;
+        m->mnuThumbs->trigger();
+    });
+    m->mnuThumbs->trigger();
+    QCOMPARE(nested, 1);
+    // The second run cleared the strip and filled it; the first, resumed past
+    // its end, added nothing more.
+    QCOMPARE(captions(m),
+             (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}));
+}
+
+void tst_mainthumbs::rowClickedWhileFillingShowsItsPicture()
+{
+    const QString dir = folder("busy");
+    octest::writePicture(dir + "/a.bmp", 50, 40, Qt::red);
+    for (int i = 1; i <= 8; ++i)
+        octest::writePicture(dir + QString("/b%1.bmp").arg(i), 8, 8);
+    Main* m = start();
+    loadFolder(m, dir);
+    int rowsWhenClicked = -1;
+    connect(m->tb, &oc::ThumbBrowse::ThumbClick,
+            [&](std::int32_t&, QString&, QString&, std::int32_t&, double&, std::int32_t&,
+                std::int32_t&, std::int32_t&,
+                std::int32_t&) { rowsWhenClicked = m->tb->upperBound(); });
+    QTimer::singleShot(0, m, [&] {
+        // The user's click on the first row, delivered in a later yield.
+        const QPointF at(20, 30);
+        QCoreApplication::postEvent(
+            m->tb->picThumbPane,
+            new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {}));
+        QCoreApplication::postEvent(
+            m->tb->picThumbPane,
+            new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {}));
+    });
+    m->mnuThumbsClick();
+    QVERIFY(rowsWhenClicked >= 1 && rowsWhenClicked < 9);
+    QCOMPARE(m->tb->upperBound(), 9);
+    QCOMPARE(m->Image1->Picture().sourcePath(), oc::fullPath(dir, "a.bmp"));
+    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(50, 40));
+}
+
+void tst_mainthumbs::pictureShowIsNotDisturbed()
+{
+    const QString dir = folder("show");
+    for (int i = 1; i <= 5; ++i)
+        octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
+    Main* m = start();
+    loadFolder(m, dir);
+    m->ShowIndex = 3;
+    m->mnuThumbsClick();
+    QCOMPARE(m->ShowIndex, 3);
+    // A picture-show tick during the yields moves the show alone.
+    QTimer::singleShot(0, m, [&] { m->Timer2->fire(); });
+    m->mnuThumbsClick();
+    QCOMPARE(m->ShowIndex, 4);
+    QCOMPARE(m->Image1->Picture().sourcePath(), oc::fullPath(dir, "p4.jpg"));
+    QCOMPARE(captions(m), (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+    QCOMPARE(m->ThumbIndex, 5);
+}
+
+void tst_mainthumbs::clickShowsPictureThroughFitRule_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mode");
+    // 400 pixels are 10,583 HIMETRIC, more than the frame's 7,215 twips.
+    QTest::newRow("large: zoom") << QSize(400, 300) << 3;
+    QTest::newRow("small: clip") << QSize(100, 100) << 0;
+    QTest::newRow("too high only: zoom") << QSize(100, 340) << 3;
+}
+
+void tst_mainthumbs::clickShowsPictureThroughFitRule()
+{
+    QFETCH(QSize, size);
+    const QString dir = folder("fit");
+    octest::writePicture(dir + "/x.jpg", size.width(), size.height(), Qt::green);
+    Main* m = start();
+    loadFolder(m, dir);
+    m->mnuThumbsClick();
+    QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(m->Image1->Picture().pixelSize(), size);
+    QTEST(m->Image1->PictureSizeMode(), "mode");
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+void tst_mainthumbs::clickAnywhereAcrossTheRowSelectsIt()
+{
+    const QString dir = folder("across");
+    octest::writePicture(dir + "/1.bmp", 30, 30, Qt::red);
+    octest::writePicture(dir + "/2.bmp", 31, 30, Qt::blue);
+    Main* m = start();
+    loadFolder(m, dir);
+    m->mnuThumbsClick();
+    // Over the thumbnail, the band above it and the caption; the first and last line.
+    for (const QPoint& at :
+         {QPoint(1, 0), QPoint(35, 1), QPoint(35, 30), QPoint(100, 64), QPoint(130, 40)}) {
+        m->Image1->setPicture(oc::Picture());
+        QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, at);
+        QCOMPARE(m->Image1->Picture().pixelSize(), QSize(30, 30));
+    }
+    QTest::mouseClick(m->tb->picThumbPane, Qt::RightButton, {}, QPoint(10, 65));
+    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(31, 30));
+}
+
+void tst_mainthumbs::rowsOutliveAChangeOfFolder()
+{
+    const QString a = folder("first"), b = folder("second");
+    octest::writePicture(a + "/keep.bmp", 33, 22, Qt::red);
+    octest::writePicture(b + "/other.jpg", 8, 8);
+    Main* m = start();
+    loadFolder(m, a);
+    m->mnuThumbsClick();
+    loadFolder(m, b);
+    m->mnuJPGClick();
+    QCOMPARE(captions(m), QStringList{"keep.bmp"});
+    QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(33, 22));
+}
+
+void tst_mainthumbs::clickOnVanishedPictureKeepsRunning()
+{
+    const QString dir = folder("gone");
+    octest::writePicture(dir + "/x.bmp", 20, 20);
+    Main* m = start();
+    loadFolder(m, dir);
+    m->mnuThumbsClick();
+    QVERIFY(QFile::remove(dir + "/x.bmp"));
+    QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(m->Image1->Picture().Handle(), 0L);
+    QCOMPARE(m->Image1->PictureSizeMode(), 0);
+    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(!m_end->ended());
+}
+
+void tst_mainthumbs::fortyThousandFiles()
+{
+    // Past any 16-bit position: every file gets its row, the last one too.
+    const QString dir = folder("many");
+    const int count = 40000;
+    for (int i = 0; i < count; ++i) {
+        QFile f(dir + QString("/f%1.gif").arg(i));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    // Loaded but not shown, so that no yield repaints the strip.
+    Main* m = oc::Windows::get<Main>();
+    loadFolder(m, dir);
+    QCOMPARE(m->File1->ListCount(), count);
+    QElapsedTimer t;
+    t.start();
+    m->mnuThumbsClick();
+    qInfo("40,000 rows in %lld ms", t.elapsed());
+    QCOMPARE(m->tb->upperBound(), count);
+    QCOMPARE(m->ThumbIndex, count);
+    QCOMPARE(m->tb->entry(count).ThumbCaption, QString("f%1.gif").arg(count - 1));
+    QCOMPARE(m->tb->VScroll->maximum(), count * 65 - m->tb->height());
+    // The last row scrolls into view and answers a click.
+    m->tb->VScroll->setValue(m->tb->VScroll->maximum());
+    QString clicked;
+    connect(m->tb, &oc::ThumbBrowse::ThumbClick,
+            [&](std::int32_t&, QString&, QString& caption, std::int32_t&, double&, std::int32_t&,
+                std::int32_t&, std::int32_t&, std::int32_t&) { clicked = caption; });
+    const QPoint bottom = m->tb->picThumbPane->mapFrom(m->tb, QPoint(50, m->tb->height() - 5));
+    QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, bottom);
+    QCOMPARE(clicked, QString("f%1.gif").arg(count - 1));
+}
+
+QTEST_MAIN(tst_mainthumbs)
+#include "tst_mainthumbs.moc"

@@ -1,0 +1,329 @@
+#include "thumbbrowse.h"
+#include "bmpheader.h"
+#include "events.h"
+#include "formats.h"
+#include "picture.h"
+#include "rowgeometry.h"
+#include "twips.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace oc {
+
+namespace {
+
+constexpr int kPaneLeft = 3;             // 45 twips
+const int kScrollWidth = twipsToPx(270); // 18 pixels
+// 2000 twips is 133 1/3 pixels: 134 keeps the control from ever being smaller.
+constexpr int kMinimumPx = (2000 + TwipsPerPixel - 1) / TwipsPerPixel;
+constexpr int kDefaultSmallChange = 90;
+
+std::int32_t saturate(std::int64_t v)
+{
+    return std::int32_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t asStored(OleColor c)
+{
+    return std::int32_t(c);
+}
+
+// The persisted properties, in the order both directions use.
+struct Persisted {
+    const char* key;
+    std::int32_t defaultValue;
+};
+constexpr Persisted kPersisted[] = {
+    {"BackColor", std::int32_t(SysButtonFace)},
+    {"ThumbWidth", 80},
+    {"ThumbHeight", 60},
+    {"ThumbBorder", 10},
+    {"ColorLight", 0xFFFFFF},
+    {"ColorDark", 0xE0E0E0},
+};
+
+} // namespace
+
+ThumbBrowse::ThumbBrowse(QWidget* parent)
+    : QWidget(parent), picThumbPane(new ThumbPane(this)),
+      VScroll(new QScrollBar(Qt::Vertical, this)), m_entries(std::make_shared<EntryList>(1))
+{
+    picThumbPane->setObjectName("picThumbPane");
+    VScroll->setObjectName("VScroll");
+    setTabOrder(picThumbPane, VScroll);
+    // The scroll bar lies over the pane's last three pixels.
+    VScroll->raise();
+    VScroll->setMinimum(0);
+    VScroll->setMaximum(1);
+    VScroll->hide();
+    setMinimumSize(kMinimumPx, kMinimumPx);
+    resize(twipsSize(6480, 2610));
+    connectEvents();
+}
+
+void ThumbBrowse::connectEvents()
+{
+    connect(picThumbPane, &ThumbPane::Click, this, &ThumbBrowse::Click);
+    connect(picThumbPane, &ThumbPane::Change, this, &ThumbBrowse::Change);
+    connect(picThumbPane, &ThumbPane::DblClick, this, &ThumbBrowse::DblClick);
+    connect(picThumbPane, &ThumbPane::KeyDown, this, &ThumbBrowse::KeyDown);
+    connect(picThumbPane, &ThumbPane::KeyPress, this, &ThumbBrowse::KeyPress);
+    connect(picThumbPane, &ThumbPane::KeyUp, this, &ThumbBrowse::KeyUp);
+    connect(picThumbPane, &ThumbPane::MouseDown, this, &ThumbBrowse::MouseDown);
+    connect(picThumbPane, &ThumbPane::MouseMove, this, &ThumbBrowse::MouseMove);
+    connect(picThumbPane, &ThumbPane::MouseUp, this, &ThumbBrowse::picThumbPaneMouseUp);
+    connect(VScroll, &QScrollBar::valueChanged, this, &ThumbBrowse::VScrollChange);
+    picThumbPane->installEventFilter(this);
+}
+
+// ---- members ---------------------------------------------------------------
+
+void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
+                           const std::int32_t& plSize, const double& pdDate)
+{
+    EntryList& list = *m_entries;
+    const auto n = std::int64_t(list.size());
+    ThumbEntry* e = nullptr;
+    try {
+        list.emplace_back();
+        e = &list.back();
+    } catch (const std::bad_alloc&) {
+        // The row is still drawn; only its entry is missing.
+    }
+    if (e) {
+        e->ThumbPath = psPath;
+        e->ThumbCaption = psCaption;
+        e->ThumbSize = plSize;
+        e->ThumbDate = pdDate;
+        if (RowGeometry::isBitmapPath(psPath)) {
+            const BmpHeader bmp = BmpHeader::read(psPath);
+            e->Height = bmp.Height;
+            e->Width = bmp.Width;
+            e->Planes = bmp.Planes;
+            e->Colors = bmp.Colors;
+        }
+    }
+
+    const RowGeometry g{m_ThumbWidth, m_ThumbHeight, m_ThumbBorder};
+    const std::int64_t top = g.rowTop(n);
+    const OleColor color = RowGeometry::nextRowColor(m_LastRowColor, m_ColorLight, m_ColorDark);
+    m_LastRowColor = color;
+    // Filled boxes are solid whatever a line style would say, so the pane
+    // needs no draw style of its own.
+    m_RunningHeight = saturate(std::int64_t(m_RunningHeight) + g.rowHeight());
+    picThumbPane->resize(picThumbPane->width(), std::clamp(m_RunningHeight, 0, QWIDGETSIZE_MAX));
+    picThumbPane->FillBox(0, double(top), picThumbPane->width(), double(top + g.rowHeight()),
+                          color);
+
+    // Decoded no larger than the thumbnail needs (JPEG decodes scaled), so a
+    // camera photo costs a fraction of a full decode. Only plain files are
+    // read: a pipe named like a picture would never answer, and an empty
+    // file is no picture.
+    const QFileInfo file(psPath);
+    if (m_ThumbWidth > 0 && m_ThumbHeight > 0 && file.isFile() && file.size() > 0) {
+        const Picture picture = LoadPicture(psPath, QSize(m_ThumbWidth, m_ThumbHeight));
+        picThumbPane->PaintPicture(picture, g.thumbRect(n));
+    }
+
+    const QPointF caption = g.textPos(n, 0);
+    picThumbPane->setCurrentX(caption.x());
+    picThumbPane->setCurrentY(caption.y());
+    picThumbPane->Print(psCaption);
+    picThumbPane->setCurrentX(g.textPos(n, 1).x());
+    picThumbPane->setCurrentY(caption.y());
+    picThumbPane->Print(FormatBytes(plSize));
+    picThumbPane->setCurrentX(g.textPos(n, 2).x());
+    picThumbPane->setCurrentY(caption.y());
+    picThumbPane->Print(GeneralDate(pdDate));
+
+    if (picThumbPane->height() > height()) {
+        // A plain int: the range holds every row a pane can have.
+        VScroll->setMaximum(saturate(std::int64_t(m_RunningHeight) - height()));
+        VScroll->show();
+    } else {
+        VScroll->hide();
+    }
+    DoEvents();
+}
+
+std::int32_t ThumbBrowse::hDC()
+{
+    return std::int32_t(winId());
+}
+
+std::int32_t ThumbBrowse::hWnd()
+{
+    return std::int32_t(winId());
+}
+
+void ThumbBrowse::Refresh()
+{
+    repaint();
+}
+
+void ThumbBrowse::setThumbWidth(std::int32_t New_ThumbWidth)
+{
+    m_ThumbWidth = New_ThumbWidth;
+    Q_EMIT propertyChanged(QStringLiteral("ThumbWidth"));
+}
+
+void ThumbBrowse::setThumbHeight(std::int32_t New_ThumbHeight)
+{
+    m_ThumbHeight = New_ThumbHeight;
+    Q_EMIT propertyChanged(QStringLiteral("ThumbHeight"));
+}
+
+void ThumbBrowse::setThumbBorder(std::int32_t New_ThumbBorder)
+{
+    m_ThumbBorder = New_ThumbBorder;
+    Q_EMIT propertyChanged(QStringLiteral("ThumbBorder"));
+}
+
+OleColor ThumbBrowse::BackColor() const
+{
+    return picThumbPane->BackColor();
+}
+
+void ThumbBrowse::Cls()
+{
+    m_entries = std::make_shared<EntryList>(1);
+    picThumbPane->Cls();
+    VScroll->hide();
+    m_RunningHeight = 0;
+}
+
+void ThumbBrowse::setColorLight(OleColor New_ColorLight)
+{
+    m_ColorLight = New_ColorLight;
+    Q_EMIT propertyChanged(QStringLiteral("ColorLight"));
+}
+
+void ThumbBrowse::setColorDark(OleColor New_ColorDark)
+{
+    m_ColorDark = New_ColorDark;
+    Q_EMIT propertyChanged(QStringLiteral("ColorDark"));
+}
+
+// ---- persistence -------------------------------------------------------------
+
+void ThumbBrowse::InitProperties()
+{
+    m_ThumbWidth = kPersisted[1].defaultValue;
+    m_ThumbHeight = kPersisted[2].defaultValue;
+    m_ThumbBorder = kPersisted[3].defaultValue;
+    m_ColorLight = OleColor(kPersisted[4].defaultValue);
+    m_ColorDark = OleColor(kPersisted[5].defaultValue);
+}
+
+void ThumbBrowse::ReadProperties(const PropBag& PropBag)
+{
+    auto read = [&](int i) {
+        return PropBag.ReadProperty(QLatin1String(kPersisted[i].key), kPersisted[i].defaultValue);
+    };
+    setOwnBackColor(OleColor(read(0)));
+    m_ThumbWidth = read(1);
+    m_ThumbHeight = read(2);
+    m_ThumbBorder = read(3);
+    m_ColorLight = OleColor(read(4));
+    m_ColorDark = OleColor(read(5));
+}
+
+void ThumbBrowse::WriteProperties(PropBag& PropBag) const
+{
+    const std::int32_t values[] = {
+        asStored(m_ownBackColor), m_ThumbWidth,         m_ThumbHeight, m_ThumbBorder,
+        asStored(m_ColorLight),   asStored(m_ColorDark)};
+    for (int i = 0; i < 6; ++i)
+        PropBag.WriteProperty(QLatin1String(kPersisted[i].key), values[i],
+                              kPersisted[i].defaultValue);
+}
+
+void ThumbBrowse::setOwnBackColor(OleColor c)
+{
+    m_ownBackColor = c;
+    update();
+}
+
+double ThumbBrowse::WidthTwips() const
+{
+    return pxToTwips(width());
+}
+double ThumbBrowse::HeightTwips() const
+{
+    return pxToTwips(height());
+}
+
+// ---- layout, scrolling, hit test -----------------------------------------------
+
+void ThumbBrowse::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    p.fillRect(e->rect(), toQColor(m_ownBackColor));
+}
+
+void ThumbBrowse::resizeEvent(QResizeEvent*)
+{
+    layoutPass();
+}
+
+void ThumbBrowse::layoutPass()
+{
+    // Sizes under 2000 twips never reach this point: the minimum size refuses them.
+    const int w = width(), h = height();
+    VScroll->setGeometry(w - kScrollWidth, 0, kScrollWidth, h);
+    picThumbPane->setGeometry(kPaneLeft, 0, VScroll->x(), h);
+    const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
+    const std::int64_t small = m_ThumbHeight == 0 && m_ThumbBorder == 0 ? kDefaultSmallChange : r;
+    // Beyond what a classic scroll bar takes, SmallChange keeps its value.
+    if (small >= 0 && small <= std::numeric_limits<std::int16_t>::max())
+        VScroll->setSingleStep(int(small));
+    VScroll->setPageStep(picThumbPane->height());
+    Q_EMIT Resize();
+}
+
+void ThumbBrowse::VScrollChange()
+{
+    // While the scroll box is dragged the bar's change is a scroll: the host
+    // hears of it before the pane moves.
+    if (VScroll->isSliderDown()) {
+        QPointer<ThumbBrowse> alive(this);
+        Q_EMIT Scroll();
+        if (!alive) return;
+    }
+    picThumbPane->move(kPaneLeft, -VScroll->value());
+}
+
+bool ThumbBrowse::eventFilter(QObject* watched, QEvent* e)
+{
+    // The wheel over the rows scrolls them, as the scroll bar would.
+    if (watched == picThumbPane && e->type() == QEvent::Wheel && VScroll->isVisible()) {
+        QCoreApplication::sendEvent(VScroll, e);
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void ThumbBrowse::picThumbPaneMouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)
+{
+    QPointer<ThumbBrowse> alive(this);
+    Q_EMIT MouseUp(Button, Shift, X, Y);
+    if (!alive) return;
+    // Held here, the entries outlive a Cls run by the handler below.
+    const std::shared_ptr<EntryList> list = m_entries;
+    const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
+    const std::int64_t i = RowGeometry::hitTest(Y, r, std::int64_t(list->size()) - 1);
+    if (i < 0) return;
+    ThumbEntry& e = (*list)[std::size_t(i)];
+    std::int32_t Index = std::int32_t(i);
+    Q_EMIT ThumbClick(Index, e.ThumbPath, e.ThumbCaption, e.ThumbSize, e.ThumbDate, e.Width,
+                      e.Height, e.Planes, e.Colors);
+}
+
+} // namespace oc

@@ -1,0 +1,164 @@
+#include "thumbpane.h"
+#include "inputcodes.h"
+#include "rowgeometry.h"
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace oc {
+
+namespace {
+constexpr OleColor kSysButtonText = 0x80000012;
+}
+
+ThumbPane::ThumbPane(QWidget* parent)
+    : QWidget(parent), m_backColor(SysButtonFace), m_foreColor(kSysButtonText)
+{
+    // The pane paints every pixel itself, and what is drawn stays where it is
+    // when the pane grows, so only newly uncovered parts are ever painted.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_StaticContents);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ThumbPane::FillBox(double x1, double y1, double x2, double y2, OleColor color)
+{
+    const int left = pixelLine(std::min(x1, x2)), right = pixelLine(std::max(x1, x2));
+    const int top = pixelLine(std::min(y1, y2)), bottom = pixelLine(std::max(y1, y2));
+    const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    update(m_drawing.fillBox(box, toQColor(color)));
+}
+
+bool ThumbPane::PaintPicture(const oc::Picture& picture, const QRectF& target)
+{
+    if (picture.isEmpty()) return false;
+    const QSize size(int(std::lround(target.width())), int(std::lround(target.height())));
+    if (size.isEmpty()) return false;
+    QImage image = picture.image();
+    if (image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Copied, not blended; three bytes a pixel is all a row needs to keep.
+    image = image.convertToFormat(QImage::Format_RGB888);
+    if (image.isNull()) return false;
+    update(m_drawing.drawImage(QPoint(pixelLine(target.left()), pixelLine(target.top())), image));
+    return true;
+}
+
+void ThumbPane::Print(const QString& text)
+{
+    update(
+        m_drawing.drawText(QPointF(m_currentX, m_currentY), text, font(), toQColor(m_foreColor)));
+    m_currentX = 0;
+    m_currentY += QFontMetricsF(font()).height();
+}
+
+void ThumbPane::Cls()
+{
+    m_drawing.clear();
+    m_currentX = 0;
+    m_currentY = 0;
+    update();
+}
+
+void ThumbPane::setPicture(const oc::Picture& picture)
+{
+    m_picture = picture;
+    update();
+    Q_EMIT Change();
+}
+
+void ThumbPane::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    p.fillRect(e->rect(), toQColor(m_backColor));
+    if (!m_picture.isEmpty()) p.drawImage(QPoint(0, 0), m_picture.image());
+    m_drawing.paint(p, e->rect());
+}
+
+void ThumbPane::mousePressEvent(QMouseEvent* e)
+{
+    m_clickPending = e->button() == Qt::LeftButton;
+    std::int16_t button = classicButton(e->button()), shift = classicShift(e->modifiers());
+    float x = float(e->position().x()), y = float(e->position().y());
+    Q_EMIT MouseDown(button, shift, x, y);
+}
+
+void ThumbPane::mouseMoveEvent(QMouseEvent* e)
+{
+    std::int16_t button = classicButtons(e->buttons()), shift = classicShift(e->modifiers());
+    float x = float(e->position().x()), y = float(e->position().y());
+    Q_EMIT MouseMove(button, shift, x, y);
+}
+
+void ThumbPane::mouseReleaseEvent(QMouseEvent* e)
+{
+    // A click is a left press and release both over the pane; it is reported
+    // after the release.
+    const bool click =
+        m_clickPending && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_clickPending = false;
+    std::int16_t button = classicButton(e->button()), shift = classicShift(e->modifiers());
+    float x = float(e->position().x()), y = float(e->position().y());
+    QPointer<ThumbPane> alive(this);
+    Q_EMIT MouseUp(button, shift, x, y);
+    if (alive && click) Q_EMIT Click();
+}
+
+void ThumbPane::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click is reported as the double click
+    // alone, and its release is no further click.
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
+    m_clickPending = false;
+    Q_EMIT DblClick();
+}
+
+void ThumbPane::keyPressEvent(QKeyEvent* e)
+{
+    std::int16_t code = classicKeyCode(e->key(), e->modifiers());
+    std::int16_t shift = classicShift(e->modifiers());
+    const std::int16_t codeBefore = code;
+    QPointer<ThumbPane> alive(this);
+    Q_EMIT KeyDown(code, shift);
+    if (!alive) return;
+    bool swallowed = codeBefore != 0 && code == 0;
+    if (!e->text().isEmpty()) {
+        std::int16_t ascii = classicKeyAscii(e->text());
+        const std::int16_t asciiBefore = ascii;
+        Q_EMIT KeyPress(ascii);
+        if (!alive) return;
+        if (ascii == 0) swallowed = true;
+        if (!swallowed && ascii != asciiBefore && parentWidget()) {
+            // The host gets the character the handler put in its place.
+            QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(), textOfKeyAscii(ascii),
+                              e->isAutoRepeat(), e->count());
+            QCoreApplication::sendEvent(parentWidget(), &changed);
+            swallowed = true;
+        }
+    }
+    // An ignored key event goes on to the control and its host.
+    e->setAccepted(swallowed);
+}
+
+void ThumbPane::keyReleaseEvent(QKeyEvent* e)
+{
+    std::int16_t code = classicKeyCode(e->key(), e->modifiers());
+    std::int16_t shift = classicShift(e->modifiers());
+    const std::int16_t codeBefore = code;
+    QPointer<ThumbPane> alive(this);
+    Q_EMIT KeyUp(code, shift);
+    if (!alive) return;
+    e->setAccepted(codeBefore != 0 && code == 0);
+}
+
+} // namespace oc
