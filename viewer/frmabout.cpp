@@ -37,6 +37,9 @@ frmAbout::frmAbout()
     // A fixed dialog border: no minimise and no maximise button, no task bar entry.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    // The window's default font, for the labels that state none: the texts
+    // were measured for it, and the desktop's default face is wider.
+    setFont(classicFont("MS Sans Serif", 8.25));
     createControls();
     setClientSizeTwips(5310, 4725, true);
     connectEvents();
