@@ -47,6 +47,9 @@ void Window::Show()
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (m_firstMaximized) {
+            // Without a window manager nobody maximises for us: take the
+            // available screen first, then ask for the maximised state.
+            if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
             showMaximized();
         } else {
             if (QScreen* s = QGuiApplication::primaryScreen()) {

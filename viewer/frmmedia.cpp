@@ -1,0 +1,10 @@
+#include "frmmedia.h"
+#include "icons.h"
+
+frmMedia::frmMedia()
+{
+    setObjectName("frmMedia");
+    setWindowTitle("Media Player");
+    setWindowIcon(mediaIcon());
+    setClientSizeTwips(8100, 6165, false);
+}
