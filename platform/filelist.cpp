@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QStringDecoder>
 #include <QStringListModel>
@@ -280,6 +281,17 @@ void FileList::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QListView::mouseDoubleClickEvent(e);
     Q_EMIT DblClick();
+}
+
+void FileList::focusInEvent(QFocusEvent* e)
+{
+    // Qt makes the first entry current when an item view gains the focus;
+    // here focus alone selects nothing (and shows no picture).
+    const bool hadCurrent = selectionModel()->currentIndex().isValid();
+    m_silent = true;
+    QListView::focusInEvent(e);
+    if (!hadCurrent) selectionModel()->clearCurrentIndex();
+    m_silent = false;
 }
 
 } // namespace oc

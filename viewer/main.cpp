@@ -3,6 +3,7 @@
 #include "drivelist.h"
 #include "filelist.h"
 #include "filerenamer.h"
+#include "fitrule.h"
 #include "frmabout.h"
 #include "frmbrowser.h"
 #include "frmmedia.h"
@@ -240,7 +241,7 @@ void Main::ApplyFitRule()
     const int picH = Image1->Picture().Height();
     const double frameW = Image1->WidthTwips();
     const int picW = Image1->Picture().Width();
-    Image1->setPictureSizeMode(picH > frameH || picW > frameW ? ImageFrame::Zoom : ImageFrame::Clip);
+    Image1->setPictureSizeMode(PictureFitMode(frameW, frameH, picW, picH));
 }
 
 void Main::Drive1Change()

@@ -68,4 +68,11 @@ e2e_window_geometry() {
     echo "$X $Y $WIDTH $HEIGHT"
 }
 
-e2e_fail() { echo "e2e FAILED: $*" >&2; exit 1; }
+# e2e_fail MESSAGE: keeps the screenshots for a look, then fails the test.
+e2e_fail() {
+    echo "e2e FAILED: $*" >&2
+    local keep="$OC_TESTS/e2e-failed/$(basename "$0" .sh)"
+    mkdir -p "$keep" && cp "$E2E_WORK"/*.png "$E2E_WORK"/*.log "$keep/" 2>/dev/null || true
+    echo "e2e: screenshots kept in $keep" >&2
+    exit 1
+}

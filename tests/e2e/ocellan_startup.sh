@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Ocellan starts maximised with its default picture, shows a clicked picture,
+# and ends on Ctrl+E with exit status 0.
+source "$OC_E2E_LIB"
+e2e_start_x
+
+prog="$E2E_WORK/prog"
+mkdir -p "$prog"
+cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$prog/"
+# A magenta picture beside the program: the only name in its file list.
+convert -size 200x150 xc:'#ff00ff' "BMP3:$prog/magenta.bmp"
+
+cd "$E2E_WORK"
+"$prog/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
+pid=$!
+E2E_PIDS+=("$pid")
+win=$(e2e_wait_window "Tavrolin Ocellan")
+sleep 1
+read -r wx wy ww wh < <(e2e_window_geometry "$win")
+[ "$ww" -ge 1270 ] && [ "$wh" -ge 1000 ] || e2e_fail "main window not maximised: ${ww}x${wh}"
+
+e2e_shot "$E2E_WORK/start.png"
+# The frame (x 160..641) shows the default picture stretched: its bench is
+# brown across the bottom, its wall blue above.
+read -r r g b < <(e2e_probe "$E2E_WORK/start.png" mean 200 500 300 30)
+[ "$r" -gt "$b" ] && [ "$r" -gt 60 ] && [ "$r" -lt 130 ] || e2e_fail "no bench at the frame's bottom: $r $g $b"
+read -r r g b < <(e2e_probe "$E2E_WORK/start.png" mean 180 60 100 40)
+[ "$b" -gt "$r" ] || e2e_fail "no wall at the frame's top: $r $g $b"
+
+# Click the one name in the file list.
+xdotool mousemove 40 254 click 1
+sleep 1
+e2e_shot "$E2E_WORK/clicked.png"
+# Shown at its own size, centred in the frame (centre about x 400, y 300).
+n=$(e2e_probe "$E2E_WORK/clicked.png" count 330 250 140 100 255 0 255 40)
+[ "$n" -gt 12000 ] || e2e_fail "the clicked picture does not show in the frame ($n magenta pixels)"
+n=$(e2e_probe "$E2E_WORK/clicked.png" count 170 40 100 60 255 0 255 40)
+[ "$n" -eq 0 ] || e2e_fail "the picture is not at its own size ($n magenta pixels near the frame's corner)"
+
+xdotool key ctrl+e
+for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && e2e_fail "Ctrl+E did not end the program"
+wait "$pid"; rc=$?
+[ "$rc" -eq 0 ] || e2e_fail "exit status $rc"
+echo "ocellan_startup: ok"

@@ -1,0 +1,242 @@
+#include "dirlist.h"
+#include "drivelist.h"
+#include "filelist.h"
+#include "testsupport.h"
+#include "volumes.h"
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+#include <fcntl.h>
+#include <unistd.h>
+
+class tst_filelists : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { oc::setVolumeSource({}); }
+    void naturalCaseBlindOrder();
+    void patterns_data();
+    void patterns();
+    void hiddenFilesAndFolders();
+    void namesThatAreNotUtf8AreNeverListed();
+    void changeEventsOnlyOnRealChange();
+    void clickOnIndexChange();
+    void selectAllAndNoneInOneStep();
+    void dirListShowsChainAndSubfolders();
+    void unreadyDriveLeavesListsAlone();
+    void driveRemembersLastFolder();
+    void systemDriveTexts();
+
+private:
+    QTemporaryDir m_dir;
+    QString touch(const QString& name);
+};
+
+QString tst_filelists::touch(const QString& name)
+{
+    const QString p = m_dir.path() + "/" + name;
+    octest::writeFile(p, "x");
+    return p;
+}
+
+void tst_filelists::init()
+{
+    QVERIFY(m_dir.isValid());
+    for (const QString& e : QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        QFileInfo(m_dir.path() + "/" + e).isDir() ? void(QDir(m_dir.path() + "/" + e).removeRecursively())
+                                                  : void(QFile::remove(m_dir.path() + "/" + e));
+}
+
+void tst_filelists::naturalCaseBlindOrder()
+{
+    for (const char* n : {"IMG_10.jpg", "img_2.jpg", "IMG_1.jpg", "b.jpg", "A.jpg", "IMG_010.jpg"}) touch(n);
+    oc::FileList list;
+    QCOMPARE(list.setPath(m_dir.path()), 0);
+    QCOMPARE(list.names(), QStringList({"A.jpg", "b.jpg", "IMG_1.jpg", "img_2.jpg", "IMG_010.jpg",
+                                        "IMG_10.jpg"}));
+}
+
+void tst_filelists::patterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("start-up") << "*.JPG;*.BMP;*.GIF;*.DIB"
+                              << QStringList{"a.bmp", "b.GIF", "c.jpg", "d.JPG", "f.dib"};
+    QTest::newRow("bmp any case") << "*.bmp" << QStringList{"a.bmp"};
+    QTest::newRow("jpg not jpeg") << "*.jpg" << QStringList{"c.jpg", "d.JPG"};
+    QTest::newRow("question mark") << "?.gif" << QStringList{"b.GIF"};
+    QTest::newRow("blanks around parts") << " *.wav ; *.mid " << QStringList{"s.wav", "t.MID"};
+    QTest::newRow("everything") << "*.*"
+                                << QStringList{"a.bmp", "b.GIF", "c.jpg", "d.JPG", "e.jpeg", "f.dib",
+                                               "noext", "s.wav", "t.MID"};
+}
+
+void tst_filelists::patterns()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, listed);
+    for (const char* n : {"a.bmp", "b.GIF", "c.jpg", "d.JPG", "e.jpeg", "f.dib", "noext", "s.wav", "t.MID"})
+        touch(n);
+    QDir(m_dir.path()).mkdir("folder.jpg");
+    oc::FileList list;
+    list.setPath(m_dir.path());
+    list.setPattern(pattern);
+    QCOMPARE(list.names(), listed);
+}
+
+void tst_filelists::hiddenFilesAndFolders()
+{
+    touch(".hidden.jpg");
+    touch("shown.jpg");
+    QDir(m_dir.path()).mkdir(".cache");
+    QDir(m_dir.path()).mkdir("Sub");
+    oc::FileList list;
+    list.setPath(m_dir.path());
+    QCOMPARE(list.names(), QStringList{"shown.jpg"});
+    list.setShowHidden(true);
+    QCOMPARE(list.names(), QStringList({".hidden.jpg", "shown.jpg"}));
+
+    oc::DirList dirs;
+    QCOMPARE(dirs.setPath(m_dir.path()), 0);
+    QStringList texts;
+    for (int i = 0; i < dirs.count(); ++i) texts << dirs.item(i)->text().trimmed();
+    QVERIFY(texts.contains("Sub"));
+    QVERIFY(!texts.contains(".cache"));
+}
+
+void tst_filelists::namesThatAreNotUtf8AreNeverListed()
+{
+    const QByteArray bad = QFile::encodeName(m_dir.path()) + "/bad\xff\xfe.jpg";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    touch(QString::fromUtf8("gut-ä.jpg"));
+    oc::FileList list;
+    list.setPath(m_dir.path());
+    QCOMPARE(list.names(), QStringList{QString::fromUtf8("gut-ä.jpg")});
+}
+
+void tst_filelists::changeEventsOnlyOnRealChange()
+{
+    QDir(m_dir.path()).mkdir("one");
+    oc::DirList dirs;
+    oc::FileList files;
+    QSignalSpy dirChange(&dirs, &oc::DirList::Change);
+    QSignalSpy pathChange(&files, &oc::FileList::PathChange);
+    QSignalSpy patternChange(&files, &oc::FileList::PatternChange);
+    QCOMPARE(dirs.setPath(m_dir.path()), 0);
+    QCOMPARE(dirs.setPath(m_dir.path()), 0);
+    QCOMPARE(dirs.setPath(m_dir.path() + "/"), 0);
+    QCOMPARE(dirChange.count(), 1);
+    QCOMPARE(dirs.setPath(m_dir.path() + "/one"), 0);
+    QCOMPARE(dirChange.count(), 2);
+    QCOMPARE(dirs.setPath(m_dir.path() + "/missing"), oc::ErrPathNotFound);
+    QCOMPARE(dirs.Path(), m_dir.path() + "/one");
+    QCOMPARE(dirChange.count(), 2);
+
+    files.setPath(m_dir.path());
+    files.setPath(m_dir.path());
+    QCOMPARE(pathChange.count(), 1);
+    files.setPattern("*.bmp");
+    files.setPattern("*.bmp");
+    QCOMPARE(patternChange.count(), 1);
+
+    oc::DriveList drives;
+    QSignalSpy driveChange(&drives, &oc::DriveList::Change);
+    drives.setDrive(drives.Drive());
+    QCOMPARE(driveChange.count(), 0);
+}
+
+void tst_filelists::clickOnIndexChange()
+{
+    touch("a.jpg");
+    touch("b.jpg");
+    oc::FileList list;
+    list.setPath(m_dir.path());
+    QSignalSpy click(&list, &oc::FileList::Click);
+    QCOMPARE(list.ListIndex(), -1);
+    QCOMPARE(list.FileName(), QString());
+    list.setListIndex(1);
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(list.FileName(), QString("b.jpg"));
+    list.Refresh();
+    QCOMPARE(list.ListIndex(), -1);
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(list.FileName(), QString());
+}
+
+void tst_filelists::selectAllAndNoneInOneStep()
+{
+    for (int i = 0; i < 50; ++i) touch(QString("f%1.txt").arg(i));
+    oc::FileList list;
+    list.setMultiSelect(oc::FileList::MultiSelectExtended);
+    list.setPath(m_dir.path());
+    QCOMPARE(list.ListCount(), 50);
+    list.selectAllEntries();
+    QCOMPARE(list.SelectedCount(), 50);
+    list.setSelected(3, false);
+    list.setSelected(10, false);
+    QCOMPARE(list.SelectedCount(), 48);
+    QVERIFY(!list.Selected(3) && list.Selected(4));
+    list.selectNoEntries();
+    QCOMPARE(list.SelectedCount(), 0);
+}
+
+void tst_filelists::dirListShowsChainAndSubfolders()
+{
+    QDir(m_dir.path()).mkpath("x/IMG_10");
+    QDir(m_dir.path()).mkpath("x/IMG_2");
+    oc::DirList dirs;
+    QCOMPARE(dirs.setPath(m_dir.path() + "/x"), 0);
+    QCOMPARE(dirs.item(0)->data(Qt::UserRole).toString(), QString("/"));
+    QCOMPARE(dirs.item(dirs.count() - 2)->text().trimmed(), QString("IMG_2"));
+    QCOMPARE(dirs.item(dirs.count() - 1)->text().trimmed(), QString("IMG_10"));
+    // Opening a subfolder from the list, as a double click does.
+    QSignalSpy change(&dirs, &oc::DirList::Change);
+    Q_EMIT dirs.itemDoubleClicked(dirs.item(dirs.count() - 1));
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(dirs.Path(), m_dir.path() + "/x/IMG_10");
+}
+
+void tst_filelists::unreadyDriveLeavesListsAlone()
+{
+    const QString gone = m_dir.path() + "/not-mounted";
+    oc::setVolumeSource([gone] { return QList<oc::Volume>{{"/", ""}, {gone, "USB"}}; });
+    oc::DriveList drives;
+    QCOMPARE(drives.count(), 2);
+    QCOMPARE(drives.itemText(1), gone + " [USB]");
+    oc::DirList dirs;
+    dirs.setPath(m_dir.path());
+    QSignalSpy change(&dirs, &oc::DirList::Change);
+    QCOMPARE(dirs.setPathToDrive(gone + " [USB]"), oc::ErrDeviceUnavailable);
+    QCOMPARE(dirs.Path(), m_dir.path());
+    QCOMPARE(change.count(), 0);
+}
+
+void tst_filelists::driveRemembersLastFolder()
+{
+    QDir(m_dir.path()).mkdir("vol");
+    QDir(m_dir.path()).mkpath("vol/deep/er");
+    const QString vol = m_dir.path() + "/vol";
+    oc::setVolumeSource([vol] { return QList<oc::Volume>{{"/", ""}, {vol, ""}}; });
+    oc::DirList dirs;
+    QCOMPARE(dirs.setPathToDrive(vol), 0);
+    QCOMPARE(dirs.Path(), vol);
+    dirs.setPath(vol + "/deep/er");
+    dirs.setPath("/");
+    QCOMPARE(dirs.setPathToDrive(vol), 0);
+    QCOMPARE(dirs.Path(), vol + "/deep/er");
+}
+
+void tst_filelists::systemDriveTexts()
+{
+    for (const char* t : {"c:", "C:", "c:\\", "C:\\"}) QVERIFY(oc::isSystemDriveText(t));
+    QVERIFY(!oc::isSystemDriveText("d:\\"));
+    oc::DirList dirs;
+    dirs.setPath(m_dir.path());
+    QCOMPARE(dirs.setPath("c:\\"), 0);
+    QCOMPARE(dirs.Path(), QString("/"));
+}
+
+QTEST_MAIN(tst_filelists)
+#include "tst_filelists.moc"

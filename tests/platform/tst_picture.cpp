@@ -1,0 +1,171 @@
+#include "imageframe.h"
+#include "picture.h"
+#include "testsupport.h"
+#include <QBuffer>
+#include <QImageWriter>
+#include <QtTest>
+
+class tst_picture : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void himetric_data();
+    void himetric();
+    void formats_data();
+    void formats();
+    void badFiles_data();
+    void badFiles();
+    void largePictureDecodedNoLargerThanShown();
+    void handlesAreUnique();
+    void frameModes_data();
+    void frameModes();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_picture::himetric_data()
+{
+    QTest::addColumn<int>("px");
+    QTest::addColumn<int>("hm");
+    QTest::newRow("300") << 300 << 7938;
+    QTest::newRow("200") << 200 << 5292;
+    QTest::newRow("272") << 272 << 7197;
+    QTest::newRow("1") << 1 << 26;
+    QTest::newRow("0") << 0 << 0;
+}
+
+void tst_picture::himetric()
+{
+    QFETCH(int, px);
+    QFETCH(int, hm);
+    QCOMPARE(oc::pixelsToHimetric(px), hm);
+}
+
+void tst_picture::formats_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("jpg") << "p.jpg";
+    QTest::newRow("JPG upper") << "P.JPG";
+    QTest::newRow("bmp") << "p.bmp";
+    QTest::newRow("gif") << "p.gif";
+    QTest::newRow("dib") << "p.dib";
+}
+
+void tst_picture::formats()
+{
+    QFETCH(QString, name);
+    const QString path = m_dir.path() + "/" + name;
+    if (name.endsWith("gif", Qt::CaseInsensitive)) {
+        // Qt reads GIF but does not write it: a minimal 1 x 1 GIF by hand.
+        const QByteArray gif = QByteArray::fromHex(
+            "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+        octest::writeFile(path, gif);
+        const oc::Picture p = oc::LoadPicture(path);
+        QVERIFY(p.Handle() != 0);
+        QCOMPARE(p.pixelSize(), QSize(1, 1));
+        return;
+    }
+    octest::writePicture(path, 300, 200);
+    const oc::Picture p = oc::LoadPicture(path);
+    QVERIFY(p.Handle() != 0);
+    QCOMPARE(p.Width(), 7938);
+    QCOMPARE(p.Height(), 5292);
+}
+
+void tst_picture::badFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QImage img(64, 64, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    QTest::newRow("zero bytes") << QByteArray();
+    QTest::newRow("text named jpg") << QByteArray("this is not a picture\n");
+    QTest::newRow("header only") << jpeg.left(20);
+    QByteArray corrupt = jpeg;
+    for (int i = 200; i < corrupt.size() - 2; ++i) corrupt[i] = char(0xFF);
+    QTest::newRow("corrupt body") << corrupt;
+    // A BMP header that claims 60,000 x 60,000 pixels with no data behind it.
+    QByteArray bmp = QByteArray::fromHex("424d") + QByteArray(12, 0);
+    bmp[10] = 54;
+    QByteArray info(40, 0);
+    info[0] = 40;
+    const qint32 big = 60000;
+    memcpy(info.data() + 4, &big, 4);
+    memcpy(info.data() + 8, &big, 4);
+    info[12] = 1;
+    info[14] = 24;
+    QTest::newRow("huge claimed bmp") << bmp + info;
+}
+
+void tst_picture::badFiles()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.path() + "/bad.jpg";
+    octest::writeFile(path, bytes);
+    const oc::Picture p = oc::LoadPicture(path, QSize(481, 553));
+    QCOMPARE(p.Handle(), 0L);
+    QVERIFY(oc::LoadPicture(m_dir.path() + "/missing.jpg").isEmpty());
+}
+
+void tst_picture::largePictureDecodedNoLargerThanShown()
+{
+    const QString path = octest::writePicture(m_dir.path() + "/big.jpg", 4000, 3000);
+    const oc::Picture p = oc::LoadPicture(path, QSize(480, 550));
+    QCOMPARE(p.pixelSize(), QSize(4000, 3000));
+    QCOMPARE(p.Width(), oc::pixelsToHimetric(4000));
+    QVERIFY(p.image().width() >= 480 && p.image().height() >= 550 - 1);
+    QVERIFY2(p.image().width() <= 800, qPrintable(QString::number(p.image().width())));
+    // Smaller than the frame: decoded whole.
+    const QString small = octest::writePicture(m_dir.path() + "/small.bmp", 100, 80);
+    QCOMPARE(oc::LoadPicture(small, QSize(480, 550)).image().size(), QSize(100, 80));
+}
+
+void tst_picture::handlesAreUnique()
+{
+    const QString path = octest::writePicture(m_dir.path() + "/h.bmp", 10, 10);
+    const oc::Picture a = oc::LoadPicture(path);
+    const oc::Picture b = oc::LoadPicture(path);
+    QVERIFY(a.Handle() != 0 && b.Handle() != 0 && a.Handle() != b.Handle());
+    QCOMPARE(oc::Picture().Handle(), 0L);
+    QCOMPARE(oc::Picture(QImage()).Handle(), 0L);
+}
+
+void tst_picture::frameModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("pic");
+    QTest::addColumn<QRect>("drawn");
+    // Frame contents 200 x 100 at (2, 2) inside a raised 204 x 104 frame.
+    QTest::newRow("clip small") << 0 << QSize(50, 20) << QRect(77, 42, 50, 20);
+    QTest::newRow("clip large") << 0 << QSize(400, 100) << QRect(-98, 2, 400, 100);
+    QTest::newRow("stretch") << 1 << QSize(50, 20) << QRect(2, 2, 200, 100);
+    QTest::newRow("zoom wide") << 3 << QSize(400, 100) << QRect(2, 27, 200, 50);
+    QTest::newRow("zoom tall") << 3 << QSize(10, 20) << QRect(77, 2, 50, 100);
+}
+
+void tst_picture::frameModes()
+{
+    QFETCH(int, mode);
+    QFETCH(QSize, pic);
+    QFETCH(QRect, drawn);
+    oc::ImageFrame frame;
+    frame.setSpecialEffect(1);
+    frame.resize(204, 104);
+    QImage img(pic, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    frame.setPicture(oc::Picture(img));
+    frame.setPictureSizeMode(mode);
+    QCOMPARE(frame.contentsRect(), QRect(2, 2, 200, 100));
+    QCOMPARE(frame.pictureRect(), drawn);
+    QCOMPARE(frame.WidthTwips(), 204.0 * 15);
+    // What shows: the picture's colour in the middle of where it is drawn.
+    const QImage shot = frame.grab().toImage();
+    const QPoint mid = (drawn & frame.contentsRect()).center();
+    QCOMPARE(QColor(shot.pixel(mid)), QColor(Qt::green));
+}
+
+QTEST_MAIN(tst_picture)
+#include "tst_picture.moc"

@@ -1,0 +1,313 @@
+#include "dirlist.h"
+#include "drivelist.h"
+#include "filelist.h"
+#include "filerenamer.h"
+#include "frmabout.h"
+#include "frmbrowser.h"
+#include "frmmedia.h"
+#include "imageframe.h"
+#include "main.h"
+#include "program.h"
+#include "testsupport.h"
+#include "timer.h"
+#include "twips.h"
+#include "volumes.h"
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+// The main window over a program folder of the test's own, with the default
+// picture and a few pictures beside the program.
+class tst_main : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void startUp();
+    void menus_data();
+    void menus();
+    void listsFollowEachOther();
+    void filters_data();
+    void filters();
+    void clickShowsPictureThroughFitRule();
+    void clickOnBadFile_data();
+    void clickOnBadFile();
+    void truncatedPhotoShowsWhatCouldBeRead();
+    void exitEndsAtOnce();
+    void closeBoxEndsProgram();
+    void missingDefaultPictureStillOpens();
+
+private:
+    Main* start();
+    QTemporaryDir* m_dir = nullptr;
+    octest::MessageBoxRecorder* m_boxes = nullptr;
+    octest::EndProgramRecorder* m_end = nullptr;
+};
+
+void tst_main::init()
+{
+    m_dir = new QTemporaryDir;
+    QDir(m_dir->path()).mkdir("images");
+    octest::writePicture(m_dir->path() + "/images/Lab.jpg", 640, 480, Qt::darkCyan);
+    oc::setProgramFolder(m_dir->path());
+    oc::setProgramTitle("Ocellan");
+    m_boxes = new octest::MessageBoxRecorder;
+    m_end = new octest::EndProgramRecorder;
+    oc::Windows::setLastWindowGoneHook([] {});
+}
+
+void tst_main::cleanup()
+{
+    oc::Windows::destroyAll();
+    oc::setVolumeSource({});
+    delete m_end;
+    delete m_boxes;
+    delete m_dir;
+}
+
+Main* tst_main::start() { return oc::Windows::startUp<Main>(); }
+
+void tst_main::startUp()
+{
+    octest::writePicture(m_dir->path() + "/a.jpg", 20, 20);
+    Main* m = start();
+    QCOMPARE(m->windowTitle(), QString("Tavrolin Ocellan"));
+    QVERIFY(m->isVisible());
+    QVERIFY(!(m->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // Loaded hidden, in this order, behind Main.
+    const QList<oc::Window*> loaded = oc::Windows::loaded();
+    QCOMPARE(loaded.size(), 5);
+    QCOMPARE(loaded[0], m);
+    QVERIFY(dynamic_cast<frmMedia*>(loaded[1]));
+    QVERIFY(dynamic_cast<frmAbout*>(loaded[2]));
+    QVERIFY(dynamic_cast<frmBrowser*>(loaded[3]));
+    QVERIFY(dynamic_cast<FileRenamer*>(loaded[4]));
+    for (int i = 1; i < 5; ++i) QVERIFY(!loaded[i]->isVisible());
+    QCOMPARE(m->Dir1->Path(), m_dir->path());
+    QCOMPARE(m->File1->Path(), m_dir->path());
+    QCOMPARE(m->File1->Pattern(), QString("*.JPG;*.BMP;*.GIF;*.DIB"));
+    QCOMPARE(m->File1->names(), QStringList{"a.jpg"});
+    QCOMPARE(m->File1->FileName(), QString());
+    QCOMPARE(m->Image1->PictureSizeMode(), 1);
+    QVERIFY(m->Image1->Picture().Handle() != 0);
+    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(640, 480));
+    QVERIFY(!m->Select1->isVisible());
+    QCOMPARE(m->Select1->currentText(), QString("*.bmp"));
+    QVERIFY(!m->Timer2->Enabled());
+    QCOMPARE(m->Timer2->Interval(), 4000);
+    QCOMPARE(m->Image1->geometry(), oc::twipsRect(2400, 0, 7215, 8295));
+    QCOMPARE(m->tb->x() + m->tb->width(), m->client()->width());
+    QCOMPARE(m->tb->height(), m->client()->height());
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+void tst_main::menus_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("cut") << "mnuCut" << "&Cut" << "F1" << true;
+    QTest::newRow("paste") << "mnuPaste" << "&Paste" << "F2" << true;
+    QTest::newRow("print") << "mnuPrint" << "&Print" << "Ctrl+P" << true;
+    QTest::newRow("delete") << "mnuDelete" << "&Delete" << "Ctrl+D" << true;
+    QTest::newRow("exit") << "ByBy" << "&Exit" << "Ctrl+E" << true;
+    QTest::newRow("picturade") << "mnuPicturade" << "Picturade" << "Ctrl+S" << false;
+    QTest::newRow("tessarel") << "mnuTessarel" << "Tessarel" << "Ctrl+O" << true;
+    QTest::newRow("bmp") << "mnuBMP" << "&BMP" << "" << true;
+    QTest::newRow("gif") << "mnuGif" << "&GIF" << "" << true;
+    QTest::newRow("jpg") << "mnuJPG" << "&JPG" << "" << true;
+    QTest::newRow("player") << "mnuPlayer" << "&Media Player" << "" << true;
+    QTest::newRow("thumbs") << "mnuThumbs" << "&LoadThumbs" << "" << true;
+    QTest::newRow("clear") << "mnuClear" << "&Clear Image" << "" << true;
+    QTest::newRow("start") << "mnuStart" << "&Start" << "Ctrl+Z" << true;
+    QTest::newRow("stop") << "mnuStop" << "&Stop" << "" << true;
+    QTest::newRow("about") << "mnuAbout" << "&About" << "" << true;
+    QTest::newRow("contents") << "mnuCredits" << "&Contents" << "Ctrl+H" << true;
+}
+
+void tst_main::menus()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    Main* m = start();
+    QAction* a = m->findChild<QAction*>(name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut().toString(), shortcut);
+    QCOMPARE(a->isEnabled(), enabled);
+    // The menu bar in its order.
+    QStringList bar;
+    for (QAction* t : m->menuBar()->actions()) bar << t->text();
+    QCOMPARE(bar, QStringList({"&File", "&Add-Ins", "&BMP", "&GIF", "&JPG", "&Media Player",
+                               "&LoadThumbs", "&Clear Image", "&Picturade", "&Help"}));
+}
+
+void tst_main::listsFollowEachOther()
+{
+    QDir(m_dir->path()).mkpath("vol/pics");
+    octest::writePicture(m_dir->path() + "/vol/pics/p.bmp", 8, 8);
+    const QString vol = m_dir->path() + "/vol";
+    oc::setVolumeSource([vol] { return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}}; });
+    Main* m = start();
+    QCOMPARE(m->Dir1->setPath(vol + "/pics"), 0);
+    QCOMPARE(m->File1->Path(), vol + "/pics");
+    QCOMPARE(m->File1->names(), QStringList{"p.bmp"});
+    m->Dir1->setPath("/");
+    QCOMPARE(m->File1->Path(), QString("/"));
+    // Choosing the drive goes back to the folder last shown on it.
+    m->Drive1->setDrive(vol + " [DATA]");
+    QCOMPARE(m->Dir1->Path(), vol + "/pics");
+    QCOMPARE(m->File1->Path(), vol + "/pics");
+    // A drive that is not ready leaves the lists where they were.
+    oc::setVolumeSource([vol] { return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}, {"/nonexistent-volume", ""}}; });
+    m->Drive1->Refresh();
+    m->Drive1->setDrive("/nonexistent-volume");
+    QCOMPARE(m->Drive1->Drive(), QString("/nonexistent-volume"));
+    QCOMPARE(m->Dir1->Path(), vol + "/pics");
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+void tst_main::filters_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("bmp") << "mnuBMP" << QStringList{"a.bmp", "B.BMP"};
+    QTest::newRow("gif") << "mnuGif" << QStringList{"c.Gif"};
+    QTest::newRow("jpg") << "mnuJPG" << QStringList{"d.jpg", "E.JPG"};
+}
+
+void tst_main::filters()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, listed);
+    for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png"})
+        octest::writeFile(m_dir->path() + "/" + n, "x");
+    Main* m = start();
+    QCOMPARE(m->File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "g.dib"}));
+    m->findChild<QAction*>(entry)->trigger();
+    QCOMPARE(m->File1->names(), listed);
+    // The hidden combo box's click sets its trimmed text as the pattern.
+    m->Select1->setEditText("  *.dib ");
+    m->Select1Click();
+    QCOMPARE(m->File1->Pattern(), QString("*.dib"));
+}
+
+void tst_main::clickShowsPictureThroughFitRule()
+{
+    octest::writePicture(m_dir->path() + "/big.jpg", 300, 200);
+    octest::writePicture(m_dir->path() + "/small.bmp", 272, 300);
+    Main* m = start();
+    m->File1->setListIndex(0); // big.jpg
+    QCOMPARE(m->Image1->PictureSizeMode(), 3);
+    QCOMPARE(m->Image1->Picture().Width(), 7938);
+    m->File1->setListIndex(1); // small.bmp
+    QCOMPARE(m->Image1->PictureSizeMode(), 0);
+    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(272, 300));
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+void tst_main::clickOnBadFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QImage img(300, 300, QImage::Format_RGB32);
+    img.fill(Qt::yellow);
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    QByteArray corrupt = jpeg;
+    for (int i = 150; i < corrupt.size(); ++i) corrupt[i] = char(i * 7);
+    QTest::newRow("zero bytes") << QByteArray();
+    QTest::newRow("text") << QByteArray("not a picture at all");
+    QTest::newRow("truncated header") << jpeg.left(100);
+    QTest::newRow("corrupt") << corrupt;
+    QByteArray bmp(54, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[10] = 54;
+    bmp[14] = 40;
+    const qint32 big = 60000;
+    memcpy(bmp.data() + 18, &big, 4);
+    memcpy(bmp.data() + 22, &big, 4);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    QTest::newRow("claims 60000 x 60000") << bmp;
+}
+
+void tst_main::clickOnBadFile()
+{
+    QFETCH(QByteArray, bytes);
+    octest::writeFile(m_dir->path() + "/bad.jpg", bytes);
+    Main* m = start();
+    m->File1->setListIndex(0);
+    QCOMPARE(m_boxes->calls().size(), 1);
+    QCOMPARE(m_boxes->calls()[0].text, QString("Could not find the requested file."));
+    QCOMPARE(m_boxes->calls()[0].buttons, 0);
+    QCOMPARE(m_boxes->calls()[0].title, QString("Ocellan"));
+    QCOMPARE(m->Image1->Picture().Handle(), 0L);
+    QCOMPARE(m->Image1->PictureSizeMode(), 0);
+    QVERIFY(!m_end->ended());
+    QVERIFY(oc::Windows::isLoaded<Main>());
+}
+
+void tst_main::truncatedPhotoShowsWhatCouldBeRead()
+{
+    // Like a photo cut short by an interrupted copy: its top part decodes.
+    QImage img(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    octest::writeFile(m_dir->path() + "/half.jpg", jpeg.left(jpeg.size() / 2));
+    Main* m = start();
+    m->File1->setListIndex(0);
+    QVERIFY(m->Image1->Picture().Handle() != 0);
+    QCOMPARE(m->Image1->PictureSizeMode(), 3);
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+void tst_main::exitEndsAtOnce()
+{
+    Main* m = start();
+    m->Hide();
+    oc::Windows::get<FileRenamer>()->Show();
+    m->ByBy->trigger();
+    QVERIFY(m_end->ended());
+    QCOMPARE(m_end->count(), 1);
+    QVERIFY(!oc::Windows::isLoaded<Main>());
+    // No other window's question or step ran.
+    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(oc::Windows::isLoaded<FileRenamer>());
+}
+
+void tst_main::closeBoxEndsProgram()
+{
+    Main* m = start();
+    m->close();
+    QVERIFY(m_end->ended());
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+void tst_main::missingDefaultPictureStillOpens()
+{
+    QFile::remove(m_dir->path() + "/images/Lab.jpg");
+    Main* m = start();
+    QVERIFY(m->isVisible());
+    QCOMPARE(m->Image1->Picture().Handle(), 0L);
+    QVERIFY(m_boxes->calls().isEmpty());
+    m->mnuClear->trigger();
+    QCOMPARE(m->Image1->PictureSizeMode(), 1);
+    QVERIFY(!m_end->ended());
+}
+
+QTEST_MAIN(tst_main)
+#include "tst_main.moc"

@@ -1,0 +1,7 @@
+#include "fitrule.h"
+
+int PictureFitMode(double frameWidthTwips, double frameHeightTwips, int pictureWidthHimetric,
+                   int pictureHeightHimetric)
+{
+    return (pictureHeightHimetric > frameHeightTwips || pictureWidthHimetric > frameWidthTwips) ? 3 : 0;
+}
