@@ -187,6 +187,7 @@ void FileRenamer::createControls()
     setForeColor(File1, Black);
 
     // Frame1's thirteen controls are placed relative to Frame1, the rest to the client.
+    // clang-format off
     //  control          left    top   width  height
     placeTwips(Frame1,     45,     0,   4650,   1815);
     placeTwips(Label3,     90,   315,   1365,    270);
@@ -213,6 +214,7 @@ void FileRenamer::createControls()
     placeTwips(Label8,   4920,  2160,   1095,    375);
     placeTwips(Label1,   6120,  2160,   1095,    375);
     placeTwips(File1,    4920,  2640,   2295,   2625);
+    // clang-format on
 }
 
 void FileRenamer::connectEvents()
@@ -241,7 +243,10 @@ void FileRenamer::LoadStep()
     Text2->clear();
 }
 
-void FileRenamer::ActivateStep() { focusText2(); }
+void FileRenamer::ActivateStep()
+{
+    focusText2();
+}
 
 bool FileRenamer::QueryUnload(UnloadReason)
 {
@@ -250,7 +255,10 @@ bool FileRenamer::QueryUnload(UnloadReason)
     return false;
 }
 
-void FileRenamer::focusText2() { Text2->setFocus(); }
+void FileRenamer::focusText2()
+{
+    Text2->setFocus();
+}
 
 renamer::RenameMode FileRenamer::Mode() const
 {
@@ -275,7 +283,8 @@ void FileRenamer::Drive1Change()
 {
     // The drive's root; a drive that is not ready leaves both lists where they were.
     Volume v;
-    const int err = volumeForDriveText(Drive1->Drive(), &v) ? Dir1->setPath(v.root) : ErrDeviceUnavailable;
+    const int err =
+        volumeForDriveText(Drive1->Drive(), &v) ? Dir1->setPath(v.root) : ErrDeviceUnavailable;
     if (err != 0) MsgBox("The selected device is not ready!", MbCritical, "File-Renamer");
 }
 
@@ -331,11 +340,11 @@ void FileRenamer::Command3Click()
     SetMousePointer(PointerHourglass);
     List1->clear();
     QStringList lines;
-    const renamer::WalkResult r =
-        renamer::RenameWalk(File1->names(), selectedFlags(File1), inputs(), [&](const renamer::RenameStep& s) {
-            lines.append(s.newName);
-            return true;
-        });
+    const renamer::WalkResult r = renamer::RenameWalk(File1->names(), selectedFlags(File1),
+                                                      inputs(), [&](const renamer::RenameStep& s) {
+                                                          lines.append(s.newName);
+                                                          return true;
+                                                      });
     // One insertion for all lines: nothing can look at the list while the walk runs.
     List1->addItems(lines);
     focusText2();
@@ -353,8 +362,9 @@ void FileRenamer::Command4Click()
         MsgBox(kNothingSelected, MbExclamation, "Renamer");
         return;
     }
-    const int answer = MsgBox("You're about to change the selected filenames...\r\r\rAre you sure about this ?",
-                              MbOkCancel | MbQuestion, "File-Renamer");
+    const int answer =
+        MsgBox("You're about to change the selected filenames...\r\r\rAre you sure about this ?",
+               MbOkCancel | MbQuestion, "File-Renamer");
     focusText2();
     if (answer == IdCancel) return;
     List1->clear();
@@ -362,9 +372,10 @@ void FileRenamer::Command4Click()
     SetMousePointer(PointerHourglass);
     const renamer::RenameInputs in = inputs();
     const QString folder = File1->Path();
-    const renamer::WalkResult r =
-        renamer::RenameWalk(File1->names(), selectedFlags(File1), in, [&](const renamer::RenameStep& s) {
-            const QString to = renamer::ComposeNewPath(folder, in.mode, in.nameText, s.fileName, s.counter);
+    const renamer::WalkResult r = renamer::RenameWalk(
+        File1->names(), selectedFlags(File1), in, [&](const renamer::RenameStep& s) {
+            const QString to =
+                renamer::ComposeNewPath(folder, in.mode, in.nameText, s.fileName, s.counter);
             return RenameFileNoReplace(fullPath(folder, s.fileName), to) == 0;
         });
 

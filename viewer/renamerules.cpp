@@ -10,8 +10,14 @@ namespace renamer {
 
 namespace {
 
-bool isIgnoredBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
-bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isIgnoredBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 int digitValue(char16_t c, int radix)
 {
@@ -91,14 +97,18 @@ double NumericValue(const QString& text)
         std::string exp = "e";
         if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) exp.push_back(char(s[j++]));
         const std::size_t firstDigit = j;
-        while (j < s.size() && isAsciiDigit(s[j])) exp.push_back(char(s[j++]));
+        while (j < s.size() && isAsciiDigit(s[j]))
+            exp.push_back(char(s[j++]));
         // "1e" and "1e+" are the number 1: the exponent needs a digit to count.
         if (j > firstDigit) num += exp;
     }
     return cStrtod(num);
 }
 
-std::optional<std::int32_t> RoundToInt32(double value) { return oc::toInt32HalfEven(value); }
+std::optional<std::int32_t> RoundToInt32(double value)
+{
+    return oc::toInt32HalfEven(value);
+}
 
 std::optional<std::int32_t> StartCounter(const QString& beginText)
 {
@@ -123,9 +133,12 @@ QString ComposeName(RenameMode mode, const QString& nameText, const QString& fil
     const NameParts parts = SplitFileName(fileName);
     const QString count = CounterText(counter);
     switch (mode) {
-    case RenameMode::Before: return nameText + parts.base + count + parts.extension;
-    case RenameMode::After: return parts.base + nameText + count + parts.extension;
-    case RenameMode::Replace: break;
+    case RenameMode::Before:
+        return nameText + parts.base + count + parts.extension;
+    case RenameMode::After:
+        return parts.base + nameText + count + parts.extension;
+    case RenameMode::Replace:
+        break;
     }
     return nameText + count + parts.extension;
 }

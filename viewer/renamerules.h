@@ -55,7 +55,7 @@ QString BeginCounterText(std::int32_t counter);
 
 /// What the walk hands to the caller's action for one selected entry.
 struct RenameStep {
-    int index;              ///< the entry's index in the list
+    int index; ///< the entry's index in the list
     const QString& fileName;
     const QString& newName; ///< ComposeName of the walk's inputs and this counter
     std::int32_t counter;

@@ -103,8 +103,9 @@ void TestRenameFile::movesASymbolicLinkAsALink()
 void TestRenameFile::neverCopiesAcrossFileSystems()
 {
     struct stat here, shm;
-    if (::stat(QFile::encodeName(m_dir.path()).constData(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-        here.st_dev == shm.st_dev || !QFileInfo("/dev/shm").isWritable())
+    if (::stat(QFile::encodeName(m_dir.path()).constData(), &here) != 0 ||
+        ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev ||
+        !QFileInfo("/dev/shm").isWritable())
         QSKIP("no second file system to rename across");
     QTemporaryDir other("/dev/shm/tst_renamefile-XXXXXX");
     QVERIFY(other.isValid());

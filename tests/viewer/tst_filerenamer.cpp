@@ -28,7 +28,8 @@ namespace {
 
 const QStringList kFive = {"a.jpg", "b.jpg", "c.png", "d", "e.gif"};
 const QString kNothingSelected = "First select 1 or more files !";
-const QString kConfirm = "You're about to change the selected filenames...\r\r\rAre you sure about this ?";
+const QString kConfirm =
+    "You're about to change the selected filenames...\r\r\rAre you sure about this ?";
 const QString kFailed = "File exists !\rCheck your input...";
 
 QByteArray contents(const QString& path)
@@ -45,7 +46,8 @@ QStringList onDisk(const QString& folder)
 QStringList listed(const QListWidget* list)
 {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
     return out;
 }
 
@@ -121,10 +123,12 @@ FileRenamer* TestFileRenamer::openOn(const QString& folder)
 
 void TestFileRenamer::makeFiles(const QStringList& names)
 {
-    for (const QString& n : names) octest::writeFile(m_dir->filePath(n), "content of " + n.toUtf8());
+    for (const QString& n : names)
+        octest::writeFile(m_dir->filePath(n), "content of " + n.toUtf8());
 }
 
-void TestFileRenamer::setInputs(FileRenamer* w, int mode, const QString& name, const QString& begin, int step)
+void TestFileRenamer::setInputs(FileRenamer* w, int mode, const QString& name, const QString& begin,
+                                int step)
 {
     w->Option1[mode]->setChecked(true);
     w->Text2->setText(name);
@@ -167,7 +171,8 @@ void TestFileRenamer::previewListsTheNewNamesOfTheSelectedFiles()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
-    for (int i : {1, 2, 4}) w->File1->setSelected(i, true);
+    for (int i : {1, 2, 4})
+        w->File1->setSelected(i, true);
     setInputs(w, 2, "x", "10", 5);
     QCOMPARE(w->Label5->text(), QString("5"));
 
@@ -191,7 +196,8 @@ void TestFileRenamer::previewWhoseCounterOverflowsKeepsTheLinesSoFar()
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     setInputs(w, 0, "n", "2147483546", 50);
     QTest::mouseClick(w->Command3, Qt::LeftButton);
-    QCOMPARE(listed(w->List1), (QStringList{"n2147483546.jpg", "n2147483596.jpg", "n2147483646.png"}));
+    QCOMPARE(listed(w->List1),
+             (QStringList{"n2147483546.jpg", "n2147483596.jpg", "n2147483646.png"}));
     QCOMPARE(m_boxes->calls().size(), 1);
     QVERIFY(m_boxes->calls().at(0).text.startsWith("The counter has left the range"));
     QCOMPARE(m_boxes->calls().at(0).buttons, MbExclamation);
@@ -220,7 +226,8 @@ void TestFileRenamer::renameRenamesTheSelectedFiles()
     QFETCH(QString, beginAfter);
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
-    for (int i : {1, 2, 4}) w->File1->setSelected(i, true);
+    for (int i : {1, 2, 4})
+        w->File1->setSelected(i, true);
     setInputs(w, 2, "x", "10", 5);
     w->Check1->setValue(check);
     w->List1->addItem("an old line");
@@ -261,28 +268,32 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile_data()
     QTest::addColumn<QStringList>("after");    ///< the folder afterwards, as "name=content of old"
 
     QTest::newRow("second new name exists")
-        << QStringList{"a.jpg", "b.jpg", "c.jpg", "n002.jpg"} << QList<int>{0, 1, 2} << 0 << "n" << "1"
+        << QStringList{"a.jpg", "b.jpg", "c.jpg", "n002.jpg"} << QList<int>{0, 1, 2} << 0 << "n"
+        << "1"
         << "" << QStringList{"b.jpg=b.jpg", "c.jpg=c.jpg", "n001.jpg=a.jpg", "n002.jpg=n002.jpg"};
     // Renaming onto a name that a later file is about to leave: plain rename(2)
     // would replace the later file and lose its content.
     QTest::newRow("swap of names")
-        << QStringList{"n001.jpg", "n002.jpg"} << QList<int>{0, 1} << 0 << "n" << "2" << ""
-        << QStringList{"n001.jpg=n001.jpg", "n002.jpg=n002.jpg"};
-    QTest::newRow("own name")
-        << QStringList{"n001.jpg", "z.jpg"} << QList<int>{0, 1} << 0 << "n" << "1" << ""
-        << QStringList{"n001.jpg=n001.jpg", "z.jpg=z.jpg"};
+        << QStringList{"n001.jpg", "n002.jpg"} << QList<int>{0, 1} << 0 << "n"
+        << "2"
+        << "" << QStringList{"n001.jpg=n001.jpg", "n002.jpg=n002.jpg"};
+    QTest::newRow("own name") << QStringList{"n001.jpg", "z.jpg"} << QList<int>{0, 1} << 0 << "n"
+                              << "1"
+                              << "" << QStringList{"n001.jpg=n001.jpg", "z.jpg=z.jpg"};
     QTest::newRow("name the file system refuses")
-        << QStringList{"a.jpg", "b.jpg"} << QList<int>{0, 1} << 2 << QString(300, 'x') << "1" << ""
-        << QStringList{"a.jpg=a.jpg", "b.jpg=b.jpg"};
-    QTest::newRow("missing file")
-        << QStringList{"a.jpg", "b.jpg", "c.jpg"} << QList<int>{0, 1, 2} << 1 << "p" << "1" << "b.jpg"
-        << QStringList{"c.jpg=c.jpg", "pa001.jpg=a.jpg"};
+        << QStringList{"a.jpg", "b.jpg"} << QList<int>{0, 1} << 2 << QString(300, 'x') << "1"
+        << "" << QStringList{"a.jpg=a.jpg", "b.jpg=b.jpg"};
+    QTest::newRow("missing file") << QStringList{"a.jpg", "b.jpg", "c.jpg"} << QList<int>{0, 1, 2}
+                                  << 1 << "p"
+                                  << "1"
+                                  << "b.jpg" << QStringList{"c.jpg=c.jpg", "pa001.jpg=a.jpg"};
     QTest::newRow("counter overflow after a file")
-        << QStringList{"a.jpg", "b.jpg"} << QList<int>{0, 1} << 0 << "" << "2147483647" << ""
-        << QStringList{"2147483647.jpg=a.jpg", "b.jpg=b.jpg"};
-    QTest::newRow("begin counter overflow")
-        << QStringList{"a.jpg"} << QList<int>{0} << 0 << "n" << "-2147483649" << ""
-        << QStringList{"a.jpg=a.jpg"};
+        << QStringList{"a.jpg", "b.jpg"} << QList<int>{0, 1} << 0 << ""
+        << "2147483647"
+        << "" << QStringList{"2147483647.jpg=a.jpg", "b.jpg=b.jpg"};
+    QTest::newRow("begin counter overflow") << QStringList{"a.jpg"} << QList<int>{0} << 0 << "n"
+                                            << "-2147483649"
+                                            << "" << QStringList{"a.jpg=a.jpg"};
 }
 
 void TestFileRenamer::renameFailureStopsAtTheFailingFile()
@@ -298,7 +309,8 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
     makeFiles(files);
     FileRenamer* w = openOn(m_dir->path());
     QCOMPARE(w->File1->names(), files);
-    for (int i : select) w->File1->setSelected(i, true);
+    for (int i : select)
+        w->File1->setSelected(i, true);
     setInputs(w, mode, name, begin, 1);
     if (!removeBefore.isEmpty()) QVERIFY(QFile::remove(m_dir->filePath(removeBefore)));
 
@@ -312,7 +324,8 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
         got.append(f + "=" + QString::fromUtf8(contents(m_dir->filePath(f))).remove("content of "));
     QCOMPARE(got, after);
     QStringList shown = after;
-    for (QString& s : shown) s = s.section('=', 0, 0);
+    for (QString& s : shown)
+        s = s.section('=', 0, 0);
     QCOMPARE(w->File1->names(), shown);
     QVERIFY(selectedRows(w->File1).isEmpty());
     QCOMPARE(w->Label1->text(), QString("Selected : 0   "));
@@ -326,7 +339,8 @@ void TestFileRenamer::cancelOnTheConfirmationChangesNothing()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
-    for (int i : {0, 3}) w->File1->setSelected(i, true);
+    for (int i : {0, 3})
+        w->File1->setSelected(i, true);
     w->List1->addItems({"one", "two"});
     m_boxes->answer({IdCancel});
     QTest::mouseClick(w->Command4, Qt::LeftButton);

@@ -10,7 +10,10 @@ constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 // Rows give an overflow as this value and a counter as itself (qint64 holds both).
 constexpr qint64 Overflow = std::numeric_limits<qint64>::min();
 
-qint64 asRow(const std::optional<std::int32_t>& v) { return v ? qint64(*v) : Overflow; }
+qint64 asRow(const std::optional<std::int32_t>& v)
+{
+    return v ? qint64(*v) : Overflow;
+}
 
 struct Call {
     int index;
@@ -60,14 +63,26 @@ void TestRenameRules::splitFileName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("one dot") << "photo.jpg" << "photo" << ".jpg";
-    QTest::newRow("last dot counts") << "archive.tar.gz" << "archive.tar" << ".gz";
-    QTest::newRow("leading only dot") << ".profile" << "" << ".profile";
-    QTest::newRow("ends in a dot") << "notes." << "notes" << ".";
-    QTest::newRow("no dot") << "README" << "README" << "";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("non-ASCII") << QString::fromUtf8("Übersicht.jpeg") << QString::fromUtf8("Übersicht")
-                               << ".jpeg";
+    QTest::newRow("one dot") << "photo.jpg"
+                             << "photo"
+                             << ".jpg";
+    QTest::newRow("last dot counts") << "archive.tar.gz"
+                                     << "archive.tar"
+                                     << ".gz";
+    QTest::newRow("leading only dot") << ".profile"
+                                      << ""
+                                      << ".profile";
+    QTest::newRow("ends in a dot") << "notes."
+                                   << "notes"
+                                   << ".";
+    QTest::newRow("no dot") << "README"
+                            << "README"
+                            << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Übersicht.jpeg")
+                               << QString::fromUtf8("Übersicht") << ".jpeg";
 }
 
 void TestRenameRules::splitFileName()
@@ -201,16 +216,26 @@ void TestRenameRules::composeName_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("counter");
     QTest::addColumn<QString>("result");
-    QTest::newRow("Replace") << 0 << "Holiday" << "photo.jpg" << 7 << "Holiday007.jpg";
-    QTest::newRow("Before") << 1 << "Holiday" << "photo.jpg" << 7 << "Holidayphoto007.jpg";
-    QTest::newRow("After") << 2 << "Holiday" << "photo.jpg" << 7 << "photoHoliday007.jpg";
-    QTest::newRow("Replace, empty text") << 0 << "" << "a.bmp" << 12 << "012.bmp";
-    QTest::newRow("Replace, no extension") << 0 << "x" << "README" << 7 << "x007";
-    QTest::newRow("Before, empty text") << 1 << "" << "a.b.c" << 3 << "a.b003.c";
-    QTest::newRow("After, empty text") << 2 << "" << "a.b.c" << 3 << "a.b003.c";
-    QTest::newRow("text used as typed") << 2 << " x " << "p.png" << 1 << "p x 001.png";
-    QTest::newRow("negative counter") << 0 << "n" << "q.gif" << -1 << "n-001.gif";
-    QTest::newRow("dot file") << 1 << "x" << ".profile" << 5 << "x005.profile";
+    QTest::newRow("Replace") << 0 << "Holiday"
+                             << "photo.jpg" << 7 << "Holiday007.jpg";
+    QTest::newRow("Before") << 1 << "Holiday"
+                            << "photo.jpg" << 7 << "Holidayphoto007.jpg";
+    QTest::newRow("After") << 2 << "Holiday"
+                           << "photo.jpg" << 7 << "photoHoliday007.jpg";
+    QTest::newRow("Replace, empty text") << 0 << ""
+                                         << "a.bmp" << 12 << "012.bmp";
+    QTest::newRow("Replace, no extension") << 0 << "x"
+                                           << "README" << 7 << "x007";
+    QTest::newRow("Before, empty text") << 1 << ""
+                                        << "a.b.c" << 3 << "a.b003.c";
+    QTest::newRow("After, empty text") << 2 << ""
+                                       << "a.b.c" << 3 << "a.b003.c";
+    QTest::newRow("text used as typed") << 2 << " x "
+                                        << "p.png" << 1 << "p x 001.png";
+    QTest::newRow("negative counter") << 0 << "n"
+                                      << "q.gif" << -1 << "n-001.gif";
+    QTest::newRow("dot file") << 1 << "x"
+                              << ".profile" << 5 << "x005.profile";
 }
 
 void TestRenameRules::composeName()
@@ -226,7 +251,8 @@ void TestRenameRules::composeName()
 void TestRenameRules::composeNewPathJoinsWithoutTestingTheSeparator()
 {
     QCOMPARE(ComposeNewPath("/", RenameMode::Replace, "x", "a.txt", 1), QString("//x001.txt"));
-    QCOMPARE(ComposeNewPath("/tmp/f", RenameMode::After, "x", "a.txt", 1), QString("/tmp/f/ax001.txt"));
+    QCOMPARE(ComposeNewPath("/tmp/f", RenameMode::After, "x", "a.txt", 1),
+             QString("/tmp/f/ax001.txt"));
 }
 
 void TestRenameRules::beginCounterTextReadsBackAsTheSameCounter_data()
@@ -259,21 +285,23 @@ void TestRenameRules::walk_data()
     QTest::addColumn<qint64>("result");
 
     const QStringList five = {"a.jpg", "b.jpg", "c.png", "d", "e.gif"};
-    QTest::newRow("1, 2 and 4 of 5") << five << QList<bool>{false, true, true, false, true} << "10"
-                                     << "5" << QList<int>{1, 2, 4}
-                                     << QStringList{"bx010.jpg", "cx015.png", "ex020.gif"} << qint64(25);
-    QTest::newRow("past three digits") << five << QList<bool>{true, true} << "999" << "1"
-                                       << QList<int>{0, 1} << QStringList{"ax999.jpg", "bx1000.jpg"}
-                                       << qint64(1001);
-    QTest::newRow("through zero") << five << QList<bool>{true, true} << "-1" << "1" << QList<int>{0, 1}
+    QTest::newRow("1, 2 and 4 of 5")
+        << five << QList<bool>{false, true, true, false, true} << "10"
+        << "5" << QList<int>{1, 2, 4} << QStringList{"bx010.jpg", "cx015.png", "ex020.gif"}
+        << qint64(25);
+    QTest::newRow("past three digits")
+        << five << QList<bool>{true, true} << "999"
+        << "1" << QList<int>{0, 1} << QStringList{"ax999.jpg", "bx1000.jpg"} << qint64(1001);
+    QTest::newRow("through zero") << five << QList<bool>{true, true} << "-1"
+                                  << "1" << QList<int>{0, 1}
                                   << QStringList{"ax-001.jpg", "bx000.jpg"} << qint64(1);
-    QTest::newRow("none selected") << five << QList<bool>(5, false) << "7" << "3" << QList<int>{}
-                                   << QStringList{} << qint64(7);
+    QTest::newRow("none selected") << five << QList<bool>(5, false) << "7"
+                                   << "3" << QList<int>{} << QStringList{} << qint64(7);
     QTest::newRow("flags shorter than the list")
-        << five << QList<bool>{false, false, false, true} << "1" << "1" << QList<int>{3}
-        << QStringList{"dx001"} << qint64(2);
-    QTest::newRow("begin overflows: no action") << five << QList<bool>(5, true) << "3000000000" << "1"
-                                                << QList<int>{} << QStringList{} << Overflow;
+        << five << QList<bool>{false, false, false, true} << "1"
+        << "1" << QList<int>{3} << QStringList{"dx001"} << qint64(2);
+    QTest::newRow("begin overflows: no action") << five << QList<bool>(5, true) << "3000000000"
+                                                << "1" << QList<int>{} << QStringList{} << Overflow;
 }
 
 void TestRenameRules::walk()
@@ -308,12 +336,12 @@ void TestRenameRules::walkStopsAtAFailingActionWithoutAdvancing()
 {
     const QStringList names = {"a", "b", "c", "d"};
     QList<std::int32_t> counters;
-    const WalkResult r = RenameWalk(names, {true, false, true, true},
-                                    RenameInputs{RenameMode::Replace, "n", "1", "1"},
-                                    [&](const RenameStep& s) {
-                                        counters.append(s.counter);
-                                        return s.index != 2;
-                                    });
+    const WalkResult r =
+        RenameWalk(names, {true, false, true, true},
+                   RenameInputs{RenameMode::Replace, "n", "1", "1"}, [&](const RenameStep& s) {
+                       counters.append(s.counter);
+                       return s.index != 2;
+                   });
     QCOMPARE(counters, (QList<std::int32_t>{1, 2})); // entry 3 is never tried
     QCOMPARE(r.failure, WalkFailure::ActionFailed);
     QCOMPARE(r.stoppedAt, 2);
