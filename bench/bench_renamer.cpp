@@ -26,19 +26,25 @@
 
 namespace {
 
-constexpr int Runs = 5;
+constexpr int Runs = 9;
 
-double bestMs(const std::function<void()>& setUp, const std::function<void()>& timed)
+double median(std::vector<double> v)
 {
-    double best = 1e300;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double medianMs(const std::function<void()>& setUp, const std::function<void()>& timed)
+{
+    std::vector<double> ms;
     for (int i = 0; i < Runs; ++i) {
         setUp();
         QElapsedTimer t;
         t.start();
         timed();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
+        ms.push_back(t.nsecsElapsed() / 1e6);
     }
-    return best;
+    return median(ms);
 }
 
 QString makeFolder(const QTemporaryDir& root, int count)
@@ -64,8 +70,8 @@ Sizes measureSelectAndPreview(FileRenamer* w, const QString& folder)
     w->Text2->setText("Trip");
     w->Text3->setText("1");
     Sizes s;
-    s.selectAll = bestMs([w] { w->Command2Click(); }, [w] { w->Command1Click(); });
-    s.preview = bestMs([w] { w->Command1Click(); }, [w] { w->Command3Click(); });
+    s.selectAll = medianMs([w] { w->Command2Click(); }, [w] { w->Command1Click(); });
+    s.preview = medianMs([w] { w->Command1Click(); }, [w] { w->Command3Click(); });
     return s;
 }
 
@@ -123,27 +129,36 @@ int main(int argc, char** argv)
         if (!QFile::exists(QString::fromLocal8Bit(from.front()))) renameAll(to, from);
     };
 
-    const double plain = bestMs(putBack, [&] { renameAll(from, to); });
+    // The three take turns, so that a busy moment of the machine or the file
+    // system's caches favour none of them; each gives its median run.
+    const renamer::RenameInputs in{renamer::RenameMode::Replace, "Trip", "1", "1"};
+    const std::vector<bool> all(std::size_t(oldNames.size()), true);
+    std::vector<double> plainMs, walkMs, commandMs;
+    for (int round = 0; round < Runs; ++round) {
+        QElapsedTimer t;
+        putBack();
+        t.start();
+        renameAll(from, to);
+        plainMs.push_back(t.nsecsElapsed() / 1e6);
 
-    const double walk = bestMs(putBack, [&] {
-        const renamer::RenameInputs in{renamer::RenameMode::Replace, "Trip", "1", "1"};
-        renamer::RenameWalk(oldNames, std::vector<bool>(std::size_t(oldNames.size()), true), in,
-                            [&](const renamer::RenameStep& s) {
-                                return oc::RenameFileNoReplace(
-                                           oc::fullPath(large, s.fileName),
+        putBack();
+        t.start();
+        renamer::RenameWalk(oldNames, all, in, [&](const renamer::RenameStep& s) {
+            return oc::RenameFileNoReplace(oc::fullPath(large, s.fileName),
                                            renamer::ComposeNewPath(large, in.mode, in.nameText,
                                                                    s.fileName, s.counter)) == 0;
-                            });
-    });
+        });
+        walkMs.push_back(t.nsecsElapsed() / 1e6);
 
-    const double command = bestMs(
-        [&] {
-            putBack();
-            w->File1->Refresh();
-            w->Text3->setText("1");
-            w->Command1Click();
-        },
-        [&] { w->Command4Click(); });
+        putBack();
+        w->File1->Refresh();
+        w->Text3->setText("1");
+        w->Command1Click();
+        t.start();
+        w->Command4Click();
+        commandMs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double plain = median(plainMs), walk = median(walkMs), command = median(commandMs);
     putBack();
 
     std::printf("rename 10,000: plain renameat2 loop %8.2f ms\n", plain);

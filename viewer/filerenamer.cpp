@@ -16,12 +16,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStringListModel>
 
 using namespace oc;
 
@@ -146,8 +147,14 @@ void FileRenamer::createControls()
     HScroll1->setValue(1);
 
     Command3 = button(c, "Command3", "Preview", serifBold);
-    List1 = new QListWidget(c);
+    // A list view on a plain string model: thousands of preview lines go in
+    // at once, without an item object each.
+    List1 = new QListView(c);
     List1->setObjectName("List1");
+    m_list1Lines = new QStringListModel(List1);
+    List1->setModel(m_list1Lines);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setUniformItemSizes(true);
     List1->setFont(plain);
     setBackColor(List1, SysScrollBar);
     Command2 = button(c, "Command2", "Select none ", serifBold);
@@ -239,7 +246,7 @@ void FileRenamer::LoadStep()
     File1->setPath("c:\\");
     UpdateSelectionCounts();
     Text1->setText(File1->Pattern());
-    List1->clear();
+    m_list1Lines->setStringList({});
     Text2->clear();
 }
 
@@ -338,15 +345,15 @@ void FileRenamer::Command3Click()
         return;
     }
     SetMousePointer(PointerHourglass);
-    List1->clear();
+    m_list1Lines->setStringList({});
     QStringList lines;
     const renamer::WalkResult r = renamer::RenameWalk(File1->names(), selectedFlags(File1),
                                                       inputs(), [&](const renamer::RenameStep& s) {
                                                           lines.append(s.newName);
                                                           return true;
                                                       });
-    // One insertion for all lines: nothing can look at the list while the walk runs.
-    List1->addItems(lines);
+    // All lines at once: nothing can look at the list while the walk runs.
+    m_list1Lines->setStringList(lines);
     focusText2();
     SetMousePointer(PointerArrow);
     if (r.failure == renamer::WalkFailure::Overflow)
@@ -367,7 +374,7 @@ void FileRenamer::Command4Click()
                MbOkCancel | MbQuestion, "File-Renamer");
     focusText2();
     if (answer == IdCancel) return;
-    List1->clear();
+    m_list1Lines->setStringList({});
 
     SetMousePointer(PointerHourglass);
     const renamer::RenameInputs in = inputs();

@@ -27,11 +27,12 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QStringListModel;
 
 namespace oc {
 class CheckBox;
@@ -70,7 +71,7 @@ public:
     QLabel* Label5;
     QScrollBar* HScroll1;
     QPushButton* Command3;
-    QListWidget* List1;
+    QListView* List1; ///< the preview lines, in a plain string model
     QPushButton* Command2;
     QPushButton* Command1;
     QPushButton* Command4;
@@ -106,5 +107,6 @@ private:
     void createControls();
     void connectEvents();
     renamer::RenameInputs inputs() const;
+    QStringListModel* m_list1Lines = nullptr;
     void focusText2();
 };

@@ -45,6 +45,28 @@ double readRadix(const std::u16string& s, std::size_t pos, int radix)
     return v;
 }
 
+// Longest counter text: a sign and ten digits.
+constexpr int CounterTextMax = 11;
+
+// The counter in decimal, zero-filled to three digits after any sign.
+int writeCounterText(std::int32_t counter, char16_t* out)
+{
+    std::uint32_t magnitude = counter < 0 ? 0u - std::uint32_t(counter) : std::uint32_t(counter);
+    char16_t rev[10];
+    int n = 0;
+    do {
+        rev[n++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (n < 3)
+        rev[n++] = u'0';
+    int len = 0;
+    if (counter < 0) out[len++] = u'-';
+    while (n > 0)
+        out[len++] = rev[--n];
+    return len;
+}
+
 // strtod follows LC_NUMERIC, which Qt sets from the user's locale; the decimal
 // point here is always ".".
 double cStrtod(const std::string& s)
@@ -122,25 +144,36 @@ std::optional<std::int32_t> AdvanceCounter(std::int32_t counter, const QString& 
 
 QString CounterText(std::int32_t counter)
 {
-    const std::int64_t v = counter;
-    const QString digits = QString::number(v < 0 ? -v : v).rightJustified(3, u'0');
-    return v < 0 ? u'-' + digits : digits;
+    char16_t buf[CounterTextMax];
+    const int n = writeCounterText(counter, buf);
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 QString ComposeName(RenameMode mode, const QString& nameText, const QString& fileName,
                     std::int32_t counter)
 {
-    const NameParts parts = SplitFileName(fileName);
-    const QString count = CounterText(counter);
+    // Built in one piece: the preview and the rename compose a name for every
+    // selected file, and a folder may hold tens of thousands.
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QStringView base = QStringView(fileName).left(dot < 0 ? fileName.size() : dot);
+    const QStringView extension = QStringView(fileName).mid(base.size());
+    char16_t digits[CounterTextMax];
+    const QStringView count(digits, writeCounterText(counter, digits));
+
+    QString name;
+    name.reserve(nameText.size() + base.size() + count.size() + extension.size());
     switch (mode) {
     case RenameMode::Before:
-        return nameText + parts.base + count + parts.extension;
+        name.append(nameText).append(base);
+        break;
     case RenameMode::After:
-        return parts.base + nameText + count + parts.extension;
+        name.append(base).append(nameText);
+        break;
     case RenameMode::Replace:
+        name.append(nameText);
         break;
     }
-    return nameText + count + parts.extension;
+    return name.append(count).append(extension);
 }
 
 QString ComposeNewPath(const QString& folder, RenameMode mode, const QString& nameText,
@@ -163,6 +196,9 @@ WalkResult RenameWalk(const QStringList& names, const std::vector<bool>& selecte
         result.failure = WalkFailure::Overflow;
         return result;
     }
+    // AdvanceCounter with the step text read once: reading it is pure, and
+    // reading it for every entry would cost as much as composing the name.
+    const double step = NumericValue(inputs.stepText);
     const qsizetype last = std::min<qsizetype>(names.size(), qsizetype(selected.size()));
     for (qsizetype i = 0; i < last; ++i) {
         if (!selected[std::size_t(i)]) continue;
@@ -174,7 +210,7 @@ WalkResult RenameWalk(const QStringList& names, const std::vector<bool>& selecte
             return result;
         }
         ++result.done;
-        counter = AdvanceCounter(*counter, inputs.stepText);
+        counter = RoundToInt32(double(*counter) + step);
         if (!counter) {
             result.failure = WalkFailure::Overflow;
             result.stoppedAt = int(i);

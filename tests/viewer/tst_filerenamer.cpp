@@ -15,10 +15,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 #include <memory>
 
@@ -43,12 +44,17 @@ QStringList onDisk(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-QStringList listed(const QListWidget* list)
+QStringList listed(const QListView* list)
 {
     QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        out.append(list->model()->index(i, 0).data().toString());
     return out;
+}
+
+void setLines(QListView* list, const QStringList& lines)
+{
+    qobject_cast<QStringListModel*>(list->model())->setStringList(lines);
 }
 
 QList<int> selectedRows(const FileList* list)
@@ -63,7 +69,7 @@ QList<int> selectedRows(const FileList* list)
 
 class TestFileRenamer : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -85,7 +91,7 @@ private Q_SLOTS:
     void closeIsRefusedAndAsks();
     void movesToAndFromTheViewer();
 
-private:
+  private:
     FileRenamer* openOn(const QString& folder);
     void makeFiles(const QStringList& names);
     void setInputs(FileRenamer* w, int mode, const QString& name, const QString& begin, int step);
@@ -150,7 +156,7 @@ void TestFileRenamer::loadPointsTheListsAtTheSystemDrive()
     const int rootFiles = int(FileList::listFolder("/", {"*"}, false).size());
     QCOMPARE(w->Label8->text(), QString("Total files : %1   ").arg(rootFiles));
     QCOMPARE(w->Label1->text(), QString("Selected : 0   "));
-    QCOMPARE(w->List1->count(), 0);
+    QCOMPARE(listed(w->List1).size(), 0);
     QCOMPARE(w->Text2->text(), QString());
     QCOMPARE(w->Text3->text(), QString("1"));
     QCOMPARE(w->Label5->text(), QString("1"));
@@ -176,7 +182,7 @@ void TestFileRenamer::previewListsTheNewNamesOfTheSelectedFiles()
     setInputs(w, 2, "x", "10", 5);
     QCOMPARE(w->Label5->text(), QString("5"));
 
-    w->List1->addItem("an old line");
+    setLines(w->List1, {"an old line"});
     QTest::mouseClick(w->Command3, Qt::LeftButton);
 
     QCOMPARE(listed(w->List1), (QStringList{"bx010.jpg", "cx015.png", "ex020.gif"}));
@@ -207,7 +213,7 @@ void TestFileRenamer::previewWhoseCounterOverflowsKeepsTheLinesSoFar()
     m_boxes->clear();
     w->Text3->setText("3000000000");
     QTest::mouseClick(w->Command3, Qt::LeftButton);
-    QCOMPARE(w->List1->count(), 0);
+    QCOMPARE(listed(w->List1).size(), 0);
     QCOMPARE(m_boxes->calls().size(), 1);
     QVERIFY(!m_end->ended());
 }
@@ -230,7 +236,7 @@ void TestFileRenamer::renameRenamesTheSelectedFiles()
         w->File1->setSelected(i, true);
     setInputs(w, 2, "x", "10", 5);
     w->Check1->setValue(check);
-    w->List1->addItem("an old line");
+    setLines(w->List1, {"an old line"});
 
     QTest::mouseClick(w->Command4, Qt::LeftButton);
 
@@ -247,7 +253,7 @@ void TestFileRenamer::renameRenamesTheSelectedFiles()
     QCOMPARE(w->File1->names(), expected);
     QVERIFY(selectedRows(w->File1).isEmpty());
     QCOMPARE(w->Label1->text(), QString("Selected : 0   "));
-    QCOMPARE(w->List1->count(), 0);
+    QCOMPARE(listed(w->List1).size(), 0);
     QCOMPARE(w->Text3->text(), beginAfter);
     QCOMPARE(MousePointer(), PointerArrow);
 
@@ -341,7 +347,7 @@ void TestFileRenamer::cancelOnTheConfirmationChangesNothing()
     FileRenamer* w = openOn(m_dir->path());
     for (int i : {0, 3})
         w->File1->setSelected(i, true);
-    w->List1->addItems({"one", "two"});
+    setLines(w->List1, {"one", "two"});
     m_boxes->answer({IdCancel});
     QTest::mouseClick(w->Command4, Qt::LeftButton);
     QCOMPARE(m_boxes->texts(), QStringList{kConfirm});
@@ -355,7 +361,7 @@ void TestFileRenamer::commandsWithNothingSelectedSayWhatToDo()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
-    w->List1->addItem("kept");
+    setLines(w->List1, {"kept"});
     for (QPushButton* b : {w->Command3, w->Command4}) {
         m_boxes->clear();
         QTest::mouseClick(b, Qt::LeftButton);
@@ -414,8 +420,9 @@ void TestFileRenamer::selectAllAndNoneCountBeyondSixteenBits()
 
     setInputs(w, 0, "r", "1", 1);
     QTest::mouseClick(w->Command3, Qt::LeftButton);
-    QCOMPARE(w->List1->count(), n);
-    QCOMPARE(w->List1->item(n - 1)->text(), QString("r33000.txt"));
+    const QStringList lines = listed(w->List1);
+    QCOMPARE(lines.size(), n);
+    QCOMPARE(lines.last(), QString("r33000.txt"));
     QVERIFY(m_boxes->calls().isEmpty());
 
     QTest::mouseClick(w->Command4, Qt::LeftButton);
