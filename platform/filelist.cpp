@@ -15,12 +15,21 @@ namespace oc {
 
 namespace {
 
+inline bool sameFolded(QChar a, QChar b)
+{
+    const char16_t x = a.unicode(), y = b.unicode();
+    if (x == y) return true;
+    if (x < 128 && y < 128)
+        return (x | 0x20) == (y | 0x20) && ((x | 0x20) >= u'a' && (x | 0x20) <= u'z');
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
 // Case-blind wildcard match of the whole name: "*" any run, "?" one character.
 bool wildMatch(const QChar* n, qsizetype nl, const QChar* p, qsizetype pl)
 {
     qsizetype ni = 0, pi = 0, starP = -1, starN = 0;
     while (ni < nl) {
-        if (pi < pl && (p[pi] == '?' || p[pi].toCaseFolded() == n[ni].toCaseFolded())) {
+        if (pi < pl && (p[pi] == '?' || sameFolded(p[pi], n[ni]))) {
             ++ni;
             ++pi;
         } else if (pi < pl && p[pi] == '*') {
@@ -64,22 +73,32 @@ int compareDigits(const QString& a, qsizetype& i, const QString& b, qsizetype& j
 
 } // namespace
 
+namespace {
+inline char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+} // namespace
+
 bool naturalLess(const QString& a, const QString& b)
 {
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
     qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const QChar ca = a[i], cb = b[j];
-        if (ca.isDigit() && cb.isDigit()) {
+    const qsizetype na = a.size(), nb = b.size();
+    while (i < na && j < nb) {
+        const char16_t ca = pa[i].unicode(), cb = pb[j].unicode();
+        const bool da = ca >= u'0' && ca <= u'9', db = cb >= u'0' && cb <= u'9';
+        if (da && db) {
             const int r = compareDigits(a, i, b, j);
             if (r != 0) return r < 0;
             continue;
         }
-        const QChar fa = ca.toCaseFolded(), fb = cb.toCaseFolded();
+        // Most names are ASCII: fold those cheaply, the rest through Unicode.
+        const char16_t fa = ca < 128 ? foldAscii(ca) : QChar(ca).toCaseFolded().unicode();
+        const char16_t fb = cb < 128 ? foldAscii(cb) : QChar(cb).toCaseFolded().unicode();
         if (fa != fb) return fa < fb;
         ++i;
         ++j;
     }
-    if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
+    if ((na - i) != (nb - j)) return (na - i) < (nb - j);
     // Equal but for case or leading zeros: keep a stable, total order.
     return a < b;
 }
@@ -111,6 +130,7 @@ QStringList FileList::listFolder(const QString& folder, const QStringList& patte
     if (ok) *ok = d != nullptr;
     if (!d) return names;
     const int dfd = ::dirfd(d);
+    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (dirent* e = ::readdir(d)) {
         const char* raw = e->d_name;
         if (raw[0] == '.' && (!showHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
@@ -122,9 +142,15 @@ QStringList FileList::listFolder(const QString& folder, const QStringList& patte
         if (!isFile) continue;
         // A name that is not valid UTF-8 could not be handed back to the file
         // system unchanged, so it is never listed.
-        auto toUtf16 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString name = toUtf16(QByteArrayView(raw));
-        if (toUtf16.hasError()) continue;
+        const QByteArrayView bytes(raw);
+        QString name;
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+            name = QString::fromLatin1(bytes);
+        } else {
+            toUtf16.resetState();
+            name = toUtf16(bytes);
+            if (toUtf16.hasError()) continue;
+        }
         if (matchesPattern(name, patterns)) names.append(std::move(name));
     }
     ::closedir(d);
@@ -253,7 +279,8 @@ void FileList::selectNoEntries() { selectionModel()->clearSelection(); }
 
 void FileList::onCurrentChanged()
 {
-    if (!m_silent) Q_EMIT Click();
+    // Losing the current entry (a refresh, ListIndex -1) is not a click.
+    if (!m_silent && ListIndex() >= 0) Q_EMIT Click();
 }
 
 void FileList::mousePressEvent(QMouseEvent* e)

@@ -9,7 +9,7 @@ namespace oc {
 /// The file list: the names of the files of one folder that match Pattern
 /// (";"-joined wildcards, case-blind), in natural case-blind order. Names that
 /// are not valid UTF-8 are never listed. Click fires when ListIndex changes
-/// (mouse, keyboard or code) and on a click on the current item.
+/// (mouse, keyboard or code) to an entry, and on a click on the current entry.
 class FileList : public QListView {
     Q_OBJECT
 public:

@@ -35,7 +35,7 @@ QSize Picture::pixelSize() const { return m_d ? m_d->pixelSize : QSize(); }
 QImage Picture::image() const { return m_d ? m_d->image : QImage(); }
 QString Picture::sourcePath() const { return m_d ? m_d->path : QString(); }
 
-Picture LoadPicture(const QString& path, QSize maxShown)
+Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode drawn)
 {
     QImageReader reader(path);
     // DIB files are BMP files under another name.
@@ -49,16 +49,19 @@ Picture LoadPicture(const QString& path, QSize maxShown)
     }
     const QSize full = reader.size();
     if (full.isValid() && maxShown.isValid() && !maxShown.isEmpty() &&
-        (full.width() > maxShown.width() || full.height() > maxShown.height())) {
-        // Never decode more than the frame can show: the smallest size that
-        // still covers maxShown, proportions kept.
-        const double s = std::max(double(maxShown.width()) / full.width(),
-                                  double(maxShown.height()) / full.height());
-        if (s < 1.0) {
-            const QSize scaled(std::max(1, int(std::ceil(full.width() * s))),
-                               std::max(1, int(std::ceil(full.height() * s))));
-            reader.setScaledSize(scaled);
-        }
+        reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // Never decode more than the frame can show: the largest of the
+        // decoder's cheap reductions (1/2, 1/4, 1/8) that still covers
+        // maxShown, proportions kept. Drawing does the final scaling once.
+        const QSize target = drawn == Qt::IgnoreAspectRatio
+                                 ? maxShown
+                                 : full.scaled(maxShown, Qt::KeepAspectRatio).boundedTo(full);
+        int n = 1;
+        while (n < 8 && (full.width() + 2 * n - 1) / (2 * n) >= target.width() &&
+               (full.height() + 2 * n - 1) / (2 * n) >= target.height())
+            n *= 2;
+        if (n > 1)
+            reader.setScaledSize(QSize((full.width() + n - 1) / n, (full.height() + n - 1) / n));
     }
     QImage img;
     if (!reader.read(&img) || img.isNull()) return Picture();

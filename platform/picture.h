@@ -29,16 +29,19 @@ public:
     QString sourcePath() const;
 
 private:
-    friend Picture LoadPicture(const QString&, QSize);
+    friend Picture LoadPicture(const QString&, QSize, Qt::AspectRatioMode);
     struct Data;
     std::shared_ptr<const Data> m_d;
 };
 
 /// Loads BMP, DIB, JPEG, GIF (first frame) and whatever else Qt reads.
 /// A missing, unreadable or undecodable file gives the empty picture.
-/// maxShown, when valid, is the largest size the picture will be drawn at:
-/// the decode then stops at the smallest size that still covers it.
-Picture LoadPicture(const QString& path, QSize maxShown = QSize());
+/// maxShown, when valid, bounds the size the picture will be drawn at: fitted
+/// inside it with its proportions kept (KeepAspectRatio), or stretched over it
+/// (IgnoreAspectRatio). The decode then stops at the smallest size that still
+/// covers what is drawn.
+Picture LoadPicture(const QString& path, QSize maxShown = QSize(),
+                    Qt::AspectRatioMode drawn = Qt::KeepAspectRatio);
 
 /// round(pixels * 2540 / 96)
 int pixelsToHimetric(int pixels);

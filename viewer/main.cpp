@@ -208,10 +208,10 @@ void Main::dockStrip()
 
 QString Main::DefaultPicturePath() const { return programFolder() + "/images/" + "Lab.jpg"; }
 
-Picture Main::LoadFramePicture(const QString& path) const
+Picture Main::LoadFramePicture(const QString& path, bool stretched) const
 {
     const QSize shown = (QSizeF(Image1->contentsRect().size()) * Image1->devicePixelRatioF()).toSize();
-    return LoadPicture(path, shown);
+    return LoadPicture(path, shown, stretched ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
 }
 
 void Main::LoadStep()
@@ -223,7 +223,7 @@ void Main::LoadStep()
     Dir1->setPath(programFolder());
     Image1->setPictureSizeMode(ImageFrame::Stretch);
     // Without its default picture the window still opens, on an empty frame.
-    Image1->setPicture(LoadFramePicture(DefaultPicturePath()));
+    Image1->setPicture(LoadFramePicture(DefaultPicturePath(), true));
 }
 
 bool Main::QueryUnload(UnloadReason reason)

@@ -40,8 +40,9 @@ public:
     /// Zoom when the picture's HIMETRIC size exceeds the frame's twips size in
     /// either direction (the numbers compared as they stand), else clip.
     void ApplyFitRule();
-    /// Loads a picture decoded no larger than the frame can show it.
-    oc::Picture LoadFramePicture(const QString& path) const;
+    /// Loads a picture decoded no larger than the frame can show it: fitted
+    /// (zoom or clip, the fit rule's modes) or stretched over the frame.
+    oc::Picture LoadFramePicture(const QString& path, bool stretched = false) const;
     QString DefaultPicturePath() const;
 
     // Controls, in creation order.

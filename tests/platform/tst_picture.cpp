@@ -113,11 +113,14 @@ void tst_picture::badFiles()
 void tst_picture::largePictureDecodedNoLargerThanShown()
 {
     const QString path = octest::writePicture(m_dir.path() + "/big.jpg", 4000, 3000);
-    const oc::Picture p = oc::LoadPicture(path, QSize(480, 550));
-    QCOMPARE(p.pixelSize(), QSize(4000, 3000));
-    QCOMPARE(p.Width(), oc::pixelsToHimetric(4000));
-    QVERIFY(p.image().width() >= 480 && p.image().height() >= 550 - 1);
-    QVERIFY2(p.image().width() <= 800, qPrintable(QString::number(p.image().width())));
+    // Fitted into 480 x 550 it is drawn 480 x 360: an eighth (500 x 375) covers that.
+    const oc::Picture fitted = oc::LoadPicture(path, QSize(480, 550));
+    QCOMPARE(fitted.pixelSize(), QSize(4000, 3000));
+    QCOMPARE(fitted.Width(), oc::pixelsToHimetric(4000));
+    QCOMPARE(fitted.image().size(), QSize(500, 375));
+    // Stretched over 480 x 550 it needs 550 lines: a quarter (1000 x 750).
+    const oc::Picture stretched = oc::LoadPicture(path, QSize(480, 550), Qt::IgnoreAspectRatio);
+    QCOMPARE(stretched.image().size(), QSize(1000, 750));
     // Smaller than the frame: decoded whole.
     const QString small = octest::writePicture(m_dir.path() + "/small.bmp", 100, 80);
     QCOMPARE(oc::LoadPicture(small, QSize(480, 550)).image().size(), QSize(100, 80));

@@ -12,7 +12,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) return 2;
-    const int w = 960, h = 720;
+    // About the size of the frame it is shown in, so start-up decodes little.
+    const int w = 480, h = 552;
     QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     light.setColorAt(0, QColor(255, 250, 220, 200));
     light.setColorAt(1, QColor(255, 250, 220, 0));
     p.fillRect(img.rect(), light);
-    p.setPen(QPen(QColor(30, 40, 60), 8));
+    p.setPen(QPen(QColor(30, 40, 60), 4));
     p.setBrush(QColor(200, 225, 245));
     p.drawRect(QRectF(w * 0.66, h * 0.08, w * 0.26, h * 0.3));
     p.drawLine(QPointF(w * 0.79, h * 0.08), QPointF(w * 0.79, h * 0.38));
@@ -41,32 +42,33 @@ int main(int argc, char** argv)
     // Flasks with coloured liquids.
     const QColor liquids[] = {QColor(220, 40, 60), QColor(40, 200, 90), QColor(250, 200, 30),
                               QColor(60, 120, 240)};
+    const double k = w / 960.0; // the flasks were drawn for a 960-pixel-wide picture
     for (int i = 0; i < 4; ++i) {
         const double cx = w * (0.14 + 0.17 * i);
         const double base = h * 0.68;
         QPainterPath flask;
-        flask.moveTo(cx - 18, base - 210);
-        flask.lineTo(cx - 18, base - 130);
-        flask.lineTo(cx - 80, base - 8);
-        flask.quadTo(cx, base + 6, cx + 80, base - 8);
-        flask.lineTo(cx + 18, base - 130);
-        flask.lineTo(cx + 18, base - 210);
+        flask.moveTo(cx - 18 * k, base - 210 * k);
+        flask.lineTo(cx - 18 * k, base - 130 * k);
+        flask.lineTo(cx - 80 * k, base - 8 * k);
+        flask.quadTo(cx, base + 6 * k, cx + 80 * k, base - 8 * k);
+        flask.lineTo(cx + 18 * k, base - 130 * k);
+        flask.lineTo(cx + 18 * k, base - 210 * k);
         flask.closeSubpath();
-        p.setPen(QPen(QColor(230, 240, 250), 4));
+        p.setPen(QPen(QColor(230, 240, 250), 4 * k));
         p.setBrush(QColor(255, 255, 255, 60));
         p.drawPath(flask);
         QPainterPath liquid;
-        liquid.moveTo(cx - 52, base - 62);
-        liquid.lineTo(cx - 80, base - 8);
-        liquid.quadTo(cx, base + 6, cx + 80, base - 8);
-        liquid.lineTo(cx + 52, base - 62);
+        liquid.moveTo(cx - 52 * k, base - 62 * k);
+        liquid.lineTo(cx - 80 * k, base - 8 * k);
+        liquid.quadTo(cx, base + 6 * k, cx + 80 * k, base - 8 * k);
+        liquid.lineTo(cx + 52 * k, base - 62 * k);
         liquid.closeSubpath();
         p.setPen(Qt::NoPen);
         p.setBrush(liquids[i]);
         p.drawPath(liquid);
         p.setBrush(QColor(255, 255, 255, 120));
         for (int b = 0; b < 4; ++b)
-            p.drawEllipse(QPointF(cx - 30 + b * 20, base - 30 - (b % 2) * 14), 5, 5);
+            p.drawEllipse(QPointF(cx - 30 * k + b * 20, base - 30 * k - (b % 2) * 14), 5, 5);
     }
     p.end();
     return img.save(QString::fromLocal8Bit(argv[1]), "JPG", 90) ? 0 : 1;

@@ -1,0 +1,174 @@
+// Ocellan's main window: showing a large photo, starting up, listing a folder.
+//   bench_viewer [--quick]
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "filelist.h"
+#include "imageframe.h"
+#include "main.h"
+#include "program.h"
+#include "window.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Photo-like content: smooth gradients with fine noise, which JPEG cannot
+// squeeze as well as flat colour.
+void writePhoto(const QString& path, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    auto* rng = QRandomGenerator::global();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int n = int(rng->bounded(24));
+            line[x] = qRgb((x * 255 / w + n) & 255, (y * 255 / h + n) & 255, ((x + y) / 16 + n) & 255);
+        }
+    }
+    img.save(path, "JPG", 88);
+}
+
+double fullDecodeMs(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    QImageReader r(path);
+    QImage img = r.read();
+    if (img.isNull()) std::printf("  (full decode failed: %s)\n", qPrintable(r.errorString()));
+    return t.nsecsElapsed() / 1e6;
+}
+
+double clickMs(Main* m, int row)
+{
+    QElapsedTimer t;
+    t.start();
+    m->File1->setListIndex(row);
+    m->Image1->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void benchClick(const QString& folder, bool quick)
+{
+    std::printf("File1 click to the picture in the frame, against a full-size decode:\n");
+    writePhoto(folder + "/a4000.jpg", 4000, 3000);
+    if (!quick) writePhoto(folder + "/b8000.jpg", 8000, 6000);
+    oc::setProgramFolder(folder);
+    Main* m = oc::Windows::startUp<Main>();
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    const int reps = quick ? 3 : 5;
+    for (int row = 0; row < m->File1->ListCount(); ++row) {
+        const QString path = folder + "/" + m->File1->List(row);
+        std::vector<double> full, click;
+        for (int i = 0; i < reps; ++i) {
+            full.push_back(fullDecodeMs(path));
+            m->File1->setListIndex(-1);
+            click.push_back(clickMs(m, row));
+        }
+        std::printf("  %-10s full decode %7.1f ms, click %7.1f ms, ratio %.2f (aim <= 0.5)\n",
+                    qPrintable(m->File1->List(row)), median(full), median(click),
+                    median(click) / median(full));
+    }
+    oc::Windows::destroyAll();
+}
+
+void benchStartUp(const QString& folder, bool quick)
+{
+    std::printf("Start-up to the main window shown, against a bare main window with a menu bar\n"
+                "(each a whole process, started the same way):\n");
+    const QString probe = QCoreApplication::applicationDirPath() + "/startup_probe";
+    // The probe runs from a program folder of its own, as Ocellan does.
+    QFile::copy(probe, folder + "/startup_probe");
+    auto run = [&](const QStringList& args) {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.start(folder + "/startup_probe", args);
+        p.waitForFinished(60000);
+        return t.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> bare, ocellan;
+    const int reps = quick ? 3 : 11;
+    for (int i = 0; i < reps; ++i) {
+        bare.push_back(run({"--bare"}));
+        ocellan.push_back(run({}));
+    }
+    std::printf("  bare %.1f ms, Ocellan %.1f ms, ratio %.2f (aim <= 1.5)\n", median(bare),
+                median(ocellan), median(ocellan) / median(bare));
+}
+
+void benchListing(const QString& folder, bool quick)
+{
+    const int n = quick ? 20000 : 100000;
+    std::printf("File1 listing of %d files, against readdir plus sort:\n", n);
+    const QString dir = folder + "/many";
+    QDir().mkpath(dir);
+    for (int i = 0; i < n; ++i) {
+        const QByteArray name = QFile::encodeName(dir + QString("/IMG_%1.JPG").arg(i));
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd >= 0) ::close(fd);
+    }
+    std::vector<double> plain, list;
+    oc::FileList files;
+    files.setPattern("*.JPG;*.BMP;*.GIF;*.DIB");
+    for (int rep = 0; rep < 5; ++rep) {
+        QElapsedTimer t;
+        t.start();
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(QFile::encodeName(dir).constData())) {
+            while (dirent* e = ::readdir(d))
+                if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        plain.push_back(t.nsecsElapsed() / 1e6);
+
+        files.setPath(folder);
+        t.restart();
+        files.setPath(dir);
+        QCoreApplication::processEvents();
+        list.push_back(t.nsecsElapsed() / 1e6);
+        if (files.ListCount() != n) std::printf("  (listed %d of %d)\n", files.ListCount(), n);
+    }
+    std::printf("  readdir+sort %.1f ms, File1 %.1f ms, ratio %.2f (aim <= 3)\n", median(plain),
+                median(list), median(list) / median(plain));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Ocellan");
+    oc::setEndProgramHook([](int) {});
+    QImageReader::setAllocationLimit(0); // the reference decodes 8000 x 6000 at full size
+    const bool quick = app.arguments().contains("--quick");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("images");
+    writePhoto(dir.path() + "/images/Lab.jpg", 960, 720);
+    benchStartUp(dir.path(), quick);
+    benchClick(dir.path(), quick);
+    benchListing(dir.path(), quick);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "printform.h"
+#include "twips.h"
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+namespace oc {
+
+namespace {
+PrinterSource g_source;
+
+std::unique_ptr<QPrinter> systemDefaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+} // namespace
+
+void setPrinterSource(PrinterSource source)
+{
+    g_source = std::move(source);
+}
+
+std::unique_ptr<QPrinter> currentPrinter()
+{
+    return g_source ? g_source() : systemDefaultPrinter();
+}
+
+QRectF printTarget(const QSizeF& shownPx, int dpi, const QSizeF& printable)
+{
+    // The size on the screen in inches, in the printer's pixels.
+    constexpr double pxPerInch = 1440.0 / TwipsPerPixel;
+    QSizeF size = shownPx * (dpi / pxPerInch);
+    if (size.width() > printable.width() || size.height() > printable.height())
+        size = size.scaled(printable, Qt::KeepAspectRatio);
+    return QRectF(QPointF(0, 0), size);
+}
+
+bool PrintForm(QWidget* w)
+{
+    if (!w) return false;
+    std::unique_ptr<QPrinter> printer = currentPrinter();
+    if (!printer || !printer->isValid()) return false;
+    const QPixmap shot = w->grab();
+    if (shot.isNull()) return false;
+
+    QPainter painter;
+    if (!painter.begin(printer.get())) return false;
+    const QRectF target =
+        printTarget(shot.deviceIndependentSize(), printer->resolution(),
+                    printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, shot, QRectF(shot.rect()));
+    const bool ended = painter.end();
+    return ended && printer->printerState() != QPrinter::Error &&
+           printer->printerState() != QPrinter::Aborted;
+}
+
+} // namespace oc

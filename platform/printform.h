@@ -1,0 +1,32 @@
+#pragma once
+// Printing a window as it is shown, on the default printer.
+
+#include <QRectF>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace oc {
+
+/// Where printing goes: the system's default printer, or none (null) when
+/// there is no printer. Tests put a PDF file printer in its place.
+using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
+/// An empty source brings back the default printer.
+void setPrinterSource(PrinterSource source);
+/// The printer that PrintForm would use now, or null.
+std::unique_ptr<QPrinter> currentPrinter();
+
+/// Prints what w shows (w with all its children, as on the screen) on one page,
+/// at its size on the screen (96 pixels to the inch), reduced to fit the page
+/// when larger, at the top left of the printable area. Shows nothing, whatever
+/// happens: the result is false when there is no printer or the print failed.
+bool PrintForm(QWidget* w);
+
+/// Where PrintForm puts an image of shownPx logical pixels on a page whose
+/// printable area is printable, both in the printer's pixels at dpi: its size
+/// on the screen, reduced to fit (proportions kept), at the top left.
+QRectF printTarget(const QSizeF& shownPx, int dpi, const QSizeF& printable);
+
+} // namespace oc
