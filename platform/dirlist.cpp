@@ -63,6 +63,9 @@ bool DirList::fill(const QString& path)
 
     m_path = path;
     rememberFolder(path);
+    // A new list: what was typed for the old one finds nothing here.
+    m_search.clear();
+    m_searchTime.invalidate();
     const QSignalBlocker block(this);
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);

@@ -44,10 +44,14 @@ done
 click 3495 3682             # Command1, "Select all"
 xdotool type --delay 20 "Trip"   # Text2 has the focus again
 click 1102 2340             # Command3, "Preview"
-e2e_shot "$E2E_WORK/preview.png"
 # List1 (120,2640 2055x2595 twips) shows three dark lines of text on its light ground.
 read -r lx ly < <(at 120 2640)
-dark=$(e2e_probe "$E2E_WORK/preview.png" count "$lx" "$ly" 137 60 0 0 0 110)
+for i in $(seq 1 50); do
+    e2e_shot "$E2E_WORK/preview.png"
+    dark=$(e2e_probe "$E2E_WORK/preview.png" count "$lx" "$ly" 137 60 0 0 0 110)
+    [ "$dark" -gt 40 ] && break
+    sleep 0.2
+done
 [ "$dark" -gt 40 ] || e2e_fail "the preview lists nothing ($dark dark pixels)"
 ls "$photos" | tr '\n' ' ' | grep -qx "beach.jpg dog.jpg tree.jpg " || e2e_fail "the preview changed files: $(ls "$photos")"
 
@@ -56,11 +60,13 @@ box=$(e2e_wait_window "File-Renamer") || e2e_fail "no confirmation"
 e2e_shot "$E2E_WORK/confirm.png"
 xdotool key Return          # OK is the default button
 e2e_wait_gone "File-Renamer" || e2e_fail "the confirmation stays"
-sleep 0.5
-e2e_shot "$E2E_WORK/renamed.png"
-
-got=$(cd "$photos" && for f in *; do printf '%s=%s;' "$f" "$(cat "$f")"; done)
 want="Trip001.jpg=picture of beach;Trip002.jpg=picture of dog;Trip003.jpg=picture of tree;"
+for i in $(seq 1 50); do
+    got=$(cd "$photos" && for f in *; do printf '%s=%s;' "$f" "$(cat "$f")"; done)
+    [ "$got" = "$want" ] && break
+    sleep 0.2
+done
+e2e_shot "$E2E_WORK/renamed.png"
 [ "$got" = "$want" ] || e2e_fail "files after the rename: $got"
 kill -0 "$pid" 2>/dev/null || e2e_fail "the program ended"
 echo "renamer_rename: ok"

@@ -14,7 +14,7 @@ private Q_SLOTS:
     void cleanup() { QApplication::setKeyboardInputInterval(m_interval); }
     void typedTextFindsTheFolderByName_data();
     void typedTextFindsTheFolderByName();
-    void enterOpensTheFolderFound();
+    void enterOpensTheFolderFoundAndStartsANewSearch();
 
 private:
     QString current() const { return m_dirs->currentItem()->data(Qt::UserRole).toString(); }
@@ -26,7 +26,7 @@ private:
 void TestDirListSearch::init()
 {
     m_interval = QApplication::keyboardInputInterval();
-    for (const char* d : {"alpha", "beta", "bravo", "Charlie", "delta one"})
+    for (const char* d : {"alpha", "beta", "bravo", "Charlie/inner", "delta one"})
         QVERIFY(QDir(m_tmp.path()).mkpath(d));
     m_dirs = std::make_unique<oc::DirList>();
     QCOMPARE(m_dirs->setPath(m_tmp.path()), 0);
@@ -56,11 +56,15 @@ void TestDirListSearch::typedTextFindsTheFolderByName()
     QCOMPARE(m_dirs->Path(), m_tmp.path()); // finding opens nothing
 }
 
-void TestDirListSearch::enterOpensTheFolderFound()
+void TestDirListSearch::enterOpensTheFolderFoundAndStartsANewSearch()
 {
     QTest::keyClicks(m_dirs.get(), "char");
     QTest::keyClick(m_dirs.get(), Qt::Key_Return);
     QCOMPARE(m_dirs->Path(), QDir(m_tmp.path()).filePath("Charlie"));
+    // Typed at once after opening: a search of the new list, not more of the old one.
+    QTest::keyClicks(m_dirs.get(), "in");
+    QTest::keyClick(m_dirs.get(), Qt::Key_Return);
+    QCOMPARE(m_dirs->Path(), QDir(m_tmp.path()).filePath("Charlie/inner"));
 }
 
 QTEST_MAIN(TestDirListSearch)
