@@ -347,6 +347,7 @@ void FileRenamer::Command3Click()
     SetMousePointer(PointerHourglass);
     m_list1Lines->setStringList({});
     QStringList lines;
+    lines.reserve(SelectedCount);
     const renamer::WalkResult r = renamer::RenameWalk(File1->names(), selectedFlags(File1),
                                                       inputs(), [&](const renamer::RenameStep& s) {
                                                           lines.append(s.newName);
