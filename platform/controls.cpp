@@ -30,6 +30,11 @@ QFont classicFont(const QString& family, double points, bool bold, bool underlin
 {
     QFont f(family);
     const bool serif = family.contains(QLatin1String("Serif")) && !family.contains(QLatin1String("Sans"));
+    // The classic faces are narrow; where they are missing, prefer the
+    // metric-compatible Liberation faces to fontconfig's wider default, so the
+    // fixed-size captions still fit.
+    f.setFamilies(serif ? QStringList{family, "Liberation Serif", "Times New Roman", "serif"}
+                        : QStringList{family, "Liberation Sans", "Arial", "Helvetica", "sans-serif"});
     f.setStyleHint(serif ? QFont::Serif : QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);

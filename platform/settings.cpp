@@ -16,7 +16,8 @@ struct Store {
     std::unique_ptr<QSettings> settings;
     QDateTime stamp;
     qint64 size = -1;
-    bool backedUp = false;
+    /// The file as it now stands has been judged (and kept when unparsable).
+    bool judged = false;
 };
 
 std::map<QString, Store>& stores()
@@ -55,10 +56,25 @@ Store& store(const QString& application)
     const QDateTime stamp = fi.exists() ? fi.lastModified() : QDateTime();
     const qint64 size = fi.exists() ? fi.size() : -1;
     if (stamp != s.stamp || size != s.size) {
-        s.settings->sync();
+        // A fresh reader, so that what it reports about the file (status())
+        // is about the file as it stands now, not as it stood before.
+        s.settings.reset();
+        s.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        s.judged = false;
         noteFile(s);
     }
     return s;
+}
+
+// A copy beside the file that no later copy overwrites.
+void keepCopy(const QString& file)
+{
+    const QString base =
+        file + ".unreadable-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+    QString copy = base;
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = base + '-' + QString::number(n);
+    QFile::copy(file, copy);
 }
 
 QString groupKey(const QString& section, const QString& key)
@@ -82,14 +98,15 @@ void WriteSetting(const QString& application, const QString& section, const QStr
                   const QString& value)
 {
     Store& s = store(application);
-    if (s.settings->status() == QSettings::FormatError && !s.backedUp) {
+    if (!s.judged) {
         // QSettings drops the lines it could not parse when it rewrites the
         // file: keep the hand-edited original beside it before the first write.
-        const QString file = s.settings->fileName();
-        const QString copy =
-            file + ".unreadable-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
-        QFile::copy(file, copy);
-        s.backedUp = true;
+        // It parses an INI file one section at a time, as keys of that section
+        // are asked for, and reports a bad line only then: asking for every
+        // key has it judge the whole file, whichever section is written.
+        (void)s.settings->allKeys();
+        if (s.settings->status() == QSettings::FormatError) keepCopy(s.settings->fileName());
+        s.judged = true;
     }
     QDir().mkpath(QFileInfo(s.settings->fileName()).absolutePath());
     s.settings->setValue(groupKey(section, key), value);

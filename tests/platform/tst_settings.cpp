@@ -1,4 +1,5 @@
 #include "settings.h"
+#include "testsupport.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +18,10 @@ private Q_SLOTS:
     void emptyValueIsStoredNotRemoved();
     void handEditedFileIsKeptBeforeWrite();
     void handWrittenCommaValueReadsAsText();
+    void unparsableFileIsKeptBeforeTheFirstWrite_data();
+    void unparsableFileIsKeptBeforeTheFirstWrite();
+    void cleanFileIsNotCopied();
+    void eachUnparsableVersionGetsItsOwnCopy();
 
 private:
     QTemporaryDir m_config;
@@ -106,6 +111,97 @@ void tst_settings::handWrittenCommaValueReadsAsText()
     f.write("[s]\nk=a,b\n");
     f.close();
     QCOMPARE(oc::ReadSetting("OcTestComma", "s", "k", ""), QString("a,b"));
+}
+
+// A file the store cannot parse, as a hand edit leaves it, in a folder of its own.
+namespace {
+
+const QString Unparsable = QStringLiteral("OcTestUnparsable");
+
+QString unparsableFile() { return oc::settingsFilePath(Unparsable); }
+QDir unparsableFolder() { return QFileInfo(unparsableFile()).dir(); }
+
+QStringList unparsableCopies()
+{
+    return unparsableFolder().entryList({"OcTestUnparsable.ini.unreadable-*"}, QDir::Files,
+                                        QDir::Name);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void handEdit(const QByteArray& text)
+{
+    QDir().mkpath(unparsableFolder().path());
+    QDir d = unparsableFolder();
+    for (const QString& c : unparsableCopies()) d.remove(c);
+    octest::writeFile(unparsableFile(), text);
+}
+
+} // namespace
+
+// QSettings judges an INI file one section at a time, when a key of that
+// section is first asked for: wherever the bad line stands, and whatever was
+// read before, the first write keeps the file; every line that parsed stays.
+void tst_settings::unparsableFileIsKeptBeforeTheFirstWrite_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("readFirst");
+    const QByteArray badInA = "[a]\nx=1\nnot a key at all\ny=2\n[b]\nz=3\n";
+    const QByteArray badInB = "[a]\nx=1\ny=2\n[b]\nz=3\nno equals sign here\n";
+    QTest::newRow("bad line in the section read, read first") << badInA << true;
+    QTest::newRow("bad line in another section, read first") << badInB << true;
+    QTest::newRow("bad line, nothing read first") << badInA << false;
+}
+
+void tst_settings::unparsableFileIsKeptBeforeTheFirstWrite()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, readFirst);
+    handEdit(original);
+    if (readFirst) QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("1"));
+    oc::WriteSetting(Unparsable, "c", "new", "4");
+    QCOMPARE(unparsableCopies().size(), 1);
+    QCOMPARE(contents(unparsableFolder().filePath(unparsableCopies().first())), original);
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("1"));
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "y"), QString("2"));
+    QCOMPARE(oc::ReadSetting(Unparsable, "b", "z"), QString("3"));
+    QCOMPARE(oc::ReadSetting(Unparsable, "c", "new"), QString("4"));
+    // Written over once, the file parses: later writes keep no more copies.
+    oc::WriteSetting(Unparsable, "c", "new", "5");
+    QCOMPARE(unparsableCopies().size(), 1);
+}
+
+void tst_settings::cleanFileIsNotCopied()
+{
+    handEdit("[a]\nx=1\n");
+    oc::WriteSetting(Unparsable, "a", "y", "2");
+    QVERIFY(unparsableCopies().isEmpty());
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("1"));
+}
+
+// A second hand edit while the program runs gets a copy of its own; the
+// first copy stays as it was.
+void tst_settings::eachUnparsableVersionGetsItsOwnCopy()
+{
+    const QByteArray first = "[a]\nx=1\nfirst bad line\n";
+    handEdit(first);
+    oc::WriteSetting(Unparsable, "a", "y", "2");
+    QCOMPARE(unparsableCopies().size(), 1);
+    const QByteArray second = "[a]\nx=10\ny=2\nsecond, longer bad line\n";
+    octest::writeFile(unparsableFile(), second);
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("10"));
+    oc::WriteSetting(Unparsable, "a", "z", "3");
+    QList<QByteArray> kept;
+    for (const QString& c : unparsableCopies()) kept.append(contents(unparsableFolder().filePath(c)));
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(kept.contains(first));
+    QVERIFY(kept.contains(second));
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("10"));
+    QCOMPARE(oc::ReadSetting(Unparsable, "a", "z"), QString("3"));
 }
 
 int main(int argc, char** argv)

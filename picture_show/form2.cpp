@@ -1,0 +1,187 @@
+#include "form2.h"
+#include "controls.h"
+#include "events.h"
+#include "form1.h"
+#include "showpicture.h"
+#include "showrules.h"
+#include "showstore.h"
+#include "timer.h"
+#include "twips.h"
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+
+Form2::Form2()
+{
+    setObjectName("Form2");
+    setWindowTitle("Form2");
+    // No border, and no entry in the task bar: task bars list no tool windows.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusPolicy(Qt::StrongFocus);
+    oc::setBackColor(this, 0x00000000);
+    oc::setBackColor(client(), 0x00000000);
+    setClientSizeTwips(8100, 5775, false);
+
+    // Form2: black, no border, covering the screen once shown
+    //   Timer1   ticks every stored delay
+    //   Label1   the path, yellow, at the top left (kept above the picture)
+    //   Image1   the picture at its own size, centred at each tick
+    //
+    // name                                         left   top    width  height
+    // clang-format off
+    Timer1 = new oc::Timer(this);                   Timer1->setInterval(5000);
+                                                    Timer1->setEnabled(true);
+    Label1 = new QLabel("Please Wait", client());   oc::placeTwips(Label1, 840, 4200, 1275, 240);
+    Image1 = new ShowPicture(client());             oc::placeTwips(Image1, 120, 120, 3495, 1695);
+    // clang-format on
+
+    Label1->setObjectName("Label1");
+    Label1->setFont(oc::classicFont("MS Sans Serif", 9.75, true));
+    oc::setForeColor(Label1, 0x0000FFFF);
+    // The path stays readable where a picture reaches the corner.
+    Label1->raise();
+    Image1->setObjectName("Image1");
+    Timer1->setObjectName("Timer1");
+
+    connectEvents();
+}
+
+void Form2::connectEvents()
+{
+    connect(Timer1, &oc::Timer::Tick, this, &Form2::Timer1Tick);
+    connect(Image1, &ShowPicture::MouseUp, this, &Form2::Image1MouseUp);
+    // The label answers no mouse button, and a release over it must not reach
+    // the background behind it.
+    Label1->installEventFilter(this);
+}
+
+double Form2::ScaleWidth() const
+{
+    return oc::pxToTwips(client()->width());
+}
+double Form2::ScaleHeight() const
+{
+    return oc::pxToTwips(client()->height());
+}
+
+void Form2::LoadStep()
+{
+    ShowState& st = state();
+    Form1* editor = oc::Windows::get<Form1>();
+    editor->Hide();
+    st.PauseShow = false;
+    Label1->move(0, 0);
+    if (editor->Check1->Value() == 0) Label1->hide();
+
+    Timer1->setEnabled(false);
+    Timer1->setInterval(ShowStore::readDelaySeconds() * 1000);
+    Timer1->setEnabled(true);
+
+    st.PictureCount = ShowStore::readHowMany();
+    st.NextPicture = 1;
+
+    // Top left of the editor's screen, covering it: full screen where a window
+    // manager honours that, and the screen's own geometry where none does.
+    QScreen* screen = editor->screen() ? editor->screen() : QGuiApplication::primaryScreen();
+    if (screen) setGeometry(screen->geometry());
+    setWindowState(Qt::WindowFullScreen);
+}
+
+void Form2::UnloadStep()
+{
+    Timer1->setEnabled(false);
+    oc::Windows::get<Form1>()->Show();
+}
+
+void Form2::setLabelText(const QString& text)
+{
+    Label1->setText(text);
+    Label1->adjustSize();
+}
+
+void Form2::Timer1Tick()
+{
+    ShowState& st = state();
+    if (st.PauseShow) return;
+    // Hidden until it stands at its new place, so a new picture is never seen
+    // at the old one's place or size.
+    Image1->hide();
+    st.CurrentPicture = ShowStore::readEntry(st.NextPicture);
+    // An entry that names no picture the loader can read ("0" for a missing
+    // entry, "" after a clear, a file moved or damaged) leaves the screen
+    // black with its text in the label, and the show goes on.
+    const bool loaded = Image1->setPictureFile(st.CurrentPicture);
+    setLabelText(st.CurrentPicture);
+    if (loaded) {
+        const auto place = showrules::centredPlace(ScaleWidth(), ScaleHeight(),
+                                                   Image1->WidthTwips(), Image1->HeightTwips());
+        Image1->move(oc::twipsToPx(place.left), oc::twipsToPx(place.top));
+        if (Image1->decodeVisiblePart()) Image1->show();
+    }
+    st.NextPicture = std::int64_t(st.NextPicture) + 1 > st.PictureCount ? 1 : st.NextPicture + 1;
+    oc::DoEvents();
+}
+
+void Form2::ButtonUp(int button)
+{
+    ShowState& st = state();
+    if (button == 1) {
+        oc::Windows::unload(this);
+    } else if (button == 2) {
+        if (!st.PauseShow) {
+            setLabelText("Paused on " + st.CurrentPicture);
+            st.PauseShow = true;
+        } else {
+            setLabelText("Resumeing on " + st.CurrentPicture);
+            st.PauseShow = false;
+        }
+    }
+}
+
+void Form2::Form2MouseUp(int button, int, float, float)
+{
+    ButtonUp(button);
+}
+void Form2::Image1MouseUp(int button, int, float, float)
+{
+    ButtonUp(button);
+}
+void Form2::Form2KeyPress(QChar)
+{
+    oc::Windows::unload(this);
+}
+
+void Form2::mouseReleaseEvent(QMouseEvent* e)
+{
+    Form2MouseUp(showrules::buttonNumber(e->button()), showrules::shiftNumber(e->modifiers()),
+                 float(oc::pxToTwips(e->position().x())), float(oc::pxToTwips(e->position().y())));
+}
+
+void Form2::keyPressEvent(QKeyEvent* e)
+{
+    // Only a key that types a character: arrows, function keys and modifiers
+    // alone type nothing.
+    if (e->text().isEmpty()) {
+        oc::Window::keyPressEvent(e);
+        return;
+    }
+    Form2KeyPress(e->text().at(0));
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Label1) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            break;
+        }
+    }
+    return oc::Window::eventFilter(watched, e);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Form2, the show window: the stored playlist full screen on black, one
+// picture at a time, centred, for the stored number of seconds, round and
+// round. The right mouse button pauses and resumes; the left button or a key
+// that types a character ends the show and brings the editor back.
+//
+// Its state (ShowState) outlives the window, which each opening builds anew.
+
+#include "showstate.h"
+#include "window.h"
+
+class QLabel;
+class ShowPicture;
+namespace oc {
+class Timer;
+}
+
+class Form2 : public oc::Window {
+    Q_OBJECT
+  public:
+    Form2();
+
+    void LoadStep() override;
+    void UnloadStep() override;
+
+    /// The window's state, which lives as long as the program runs.
+    static ShowState& state() { return showState(); }
+
+    oc::Timer* Timer1;
+    QLabel* Label1;
+    ShowPicture* Image1;
+
+    void Timer1Tick();
+    void Form2MouseUp(int button, int shift, float x, float y);
+    void Image1MouseUp(int button, int shift, float x, float y);
+    void Form2KeyPress(QChar key);
+
+    /// The client area's size in twips, as the centring reads it.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void connectEvents();
+    void ButtonUp(int button);
+    void setLabelText(const QString& text);
+};

@@ -1,0 +1,18 @@
+// Picturade: a playlist editor and a full-screen picture show.
+#include "artwork.h"
+#include "form1.h"
+#include "program.h"
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Picturade");
+    oc::setProgramTitle("Picturade");
+    QApplication::setWindowIcon(artwork::programIcon());
+    // The program ends when its last window unloads (or at Quit), not when
+    // the last visible window closes: the editor is hidden during the show.
+    QApplication::setQuitOnLastWindowClosed(false);
+    oc::Windows::startUp<Form1>();
+    return app.exec();
+}

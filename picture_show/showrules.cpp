@@ -1,0 +1,57 @@
+#include "showrules.h"
+#include "numbers.h"
+#include <QStringList>
+
+namespace showrules {
+
+QString extensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.indexOf('.');
+    return dot < 0 ? fileName : fileName.mid(dot + 1);
+}
+
+bool isPlaylistPicture(const QString& fileName)
+{
+    static const QStringList taken = {"bmp", "jpg", "gif", "BMP", "JPG", "GIF"};
+    return taken.contains(extensionOf(fileName), Qt::CaseSensitive);
+}
+
+bool isDelayText(const QString& text)
+{
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < '0' || c > '9') return false;
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok && v >= 1 && v <= 65;
+}
+
+CentredPlace centredPlace(double windowWidth, double windowHeight, double pictureWidth,
+                          double pictureHeight)
+{
+    const double hw = oc::roundHalfEven(oc::roundHalfEven(pictureWidth) / 2);
+    const double hh = oc::roundHalfEven(oc::roundHalfEven(pictureHeight) / 2);
+    return {float(windowWidth / 2 - hw), float(windowHeight / 2 - hh)};
+}
+
+int buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int shiftNumber(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace showrules

@@ -1,0 +1,33 @@
+#pragma once
+// The editor's and the show's small rules, apart from their windows.
+
+#include <QString>
+#include <Qt>
+
+namespace showrules {
+
+/// The text after the first "." of a file name; a name without a "." whole.
+QString extensionOf(const QString& fileName);
+/// Whether Add All takes a file: its extension (as extensionOf gives it) is
+/// exactly "bmp", "jpg", "gif", "BMP", "JPG" or "GIF"; "Jpg" or "jpeg" are not.
+bool isPlaylistPicture(const QString& fileName);
+
+/// Whether Set Timer saves the text: decimal digits alone, valued 1 to 65.
+bool isDelayText(const QString& text);
+
+/// Where a picture goes to stand centred in the window, all in twips. Each
+/// half of the picture's size is rounded to a whole number, halves to the even
+/// neighbour (15 twips wide gives 8, 45 gives 22); the window's halves are exact.
+struct CentredPlace {
+    float left;
+    float top;
+};
+CentredPlace centredPlace(double windowWidth, double windowHeight, double pictureWidth,
+                          double pictureHeight);
+
+/// A mouse button as the windows' MouseUp gives it: 1 left, 2 right, 4 middle, 0 other.
+int buttonNumber(Qt::MouseButton button);
+/// The shift state: 1 Shift, 2 Ctrl, 4 Alt, added together.
+int shiftNumber(Qt::KeyboardModifiers modifiers);
+
+} // namespace showrules

@@ -1,0 +1,7 @@
+#include "showstate.h"
+
+ShowState& showState()
+{
+    static ShowState state;
+    return state;
+}

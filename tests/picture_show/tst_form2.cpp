@@ -1,0 +1,459 @@
+// The show window: its load step, the ticks round the playlist, centring,
+// pause and resume, the buttons and keys that end it, and its state, which
+// outlives it.
+#include "controls.h"
+#include "form1.h"
+#include "form2.h"
+#include "program.h"
+#include "showpicture.h"
+#include "showtestsupport.h"
+#include "testsupport.h"
+#include "timer.h"
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+using showtest::AccessLog;
+using showtest::stored;
+
+namespace {
+
+void storePlaylist(const QStringList& entries)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        if (!entries[i].isNull()) stored("pictures", QString::number(i + 1), entries[i]);
+    stored("pictures", "HowMany", QString::number(entries.size()));
+}
+
+// Yellow as the label draws it, antialiased edges aside.
+int yellowPixels(const QImage& img, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() < 80) ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+class TestForm2 : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase()
+    {
+        oc::setProgramTitle("Picturade");
+        QVERIFY(m_dir.isValid());
+        m_p1 = octest::writePicture(m_dir.filePath("one.bmp"), 60, 40, Qt::red);
+        m_p2 = octest::writePicture(m_dir.filePath("two.bmp"), 20, 80, Qt::green);
+        m_p3 = octest::writePicture(m_dir.filePath("three.jpg"), 90, 30, Qt::blue);
+    }
+    void init()
+    {
+        showtest::emptyStore();
+        // As at program start: the state outlives every window, not the program.
+        showState() = ShowState{};
+        m_end = std::make_unique<octest::EndProgramRecorder>();
+        oc::Windows::setLastWindowGoneHook([] {});
+    }
+    void cleanup()
+    {
+        oc::Windows::destroyAll();
+        m_end.reset();
+    }
+
+    void opensFullScreenBlackAndBorderless()
+    {
+        storePlaylist({m_p1});
+        stored("settings", "showfile", "1");
+        Form2* s = start();
+        QCOMPARE(s->objectName(), QString("Form2"));
+        QCOMPARE(s->windowTitle(), QString("Form2"));
+        QVERIFY(s->windowFlags() & Qt::FramelessWindowHint);
+        // A tool window: task bars leave it out.
+        QCOMPARE(s->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(s->windowState() & Qt::WindowFullScreen);
+        QCOMPARE(s->geometry(), QGuiApplication::primaryScreen()->geometry());
+        QCOMPARE(s->Label1->text(), QString("Please Wait"));
+        QCOMPARE(s->Label1->pos(), QPoint(0, 0));
+        QVERIFY(s->Label1->isVisible());
+        QCOMPARE(s->Label1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        const QImage shot = s->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
+        QVERIFY(yellowPixels(shot, s->Label1->geometry()) > 10);
+    }
+
+    void loadReadsTheDelayThenTheCount()
+    {
+        storePlaylist({m_p1, m_p2, m_p3});
+        stored("settings", "delay", "2");
+        Form1* f = oc::Windows::startUp<Form1>();
+        AccessLog log;
+        f->Command5Click();
+        Form2* s = oc::Windows::find<Form2>();
+        QCOMPARE(log.lines(), QStringList({"read settings/delay", "read pictures/HowMany"}));
+        QCOMPARE(s->Timer1->Interval(), 2000);
+        QVERIFY(s->Timer1->Enabled());
+        QCOMPARE(Form2::state().PictureCount, 3);
+        QCOMPARE(Form2::state().NextPicture, 1);
+        QCOMPARE(Form2::state().PauseShow, false);
+        QVERIFY(!f->isVisible());
+    }
+
+    // The delay comes from the store, brought into 1..65 seconds; a delay
+    // typed but not saved does not reach the show.
+    void delayFromTheStore_data()
+    {
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("2") << "2" << 2000;
+        QTest::newRow("65") << "65" << 65000;
+        QTest::newRow("2.5 to even") << "2.5" << 2000;
+        QTest::newRow("0 would never tick") << "0" << 1000;
+        QTest::newRow("-7") << "-7" << 1000;
+        QTest::newRow("66 past the timer") << "66" << 65000;
+        QTest::newRow("not a number") << "abc" << 5000;
+        QTest::newRow("absent") << QString() << 5000;
+    }
+    void delayFromTheStore()
+    {
+        QFETCH(QString, delay);
+        QFETCH(int, interval);
+        storePlaylist({m_p1});
+        if (!delay.isNull()) stored("settings", "delay", delay);
+        Form1* f = oc::Windows::startUp<Form1>();
+        f->Text1->setText("9");
+        f->Command5Click();
+        QCOMPARE(oc::Windows::find<Form2>()->Timer1->Interval(), interval);
+    }
+
+    void ticksGoRoundTheList()
+    {
+        storePlaylist({m_p1, m_p2, m_p3});
+        stored("settings", "showfile", "1");
+        Form2* s = start();
+        AccessLog log;
+        const QStringList paths = {m_p1, m_p2, m_p3, m_p1, m_p2};
+        const QList<QSize> sizes = {{60, 40}, {20, 80}, {90, 30}, {60, 40}, {20, 80}};
+        for (int i = 0; i < paths.size(); ++i) {
+            log.clear();
+            s->Timer1->fire();
+            QCOMPARE(log.lines(), QStringList({"read pictures/" + QString::number(i % 3 + 1)}));
+            QCOMPARE(Form2::state().CurrentPicture, paths[i]);
+            QCOMPARE(s->Label1->text(), paths[i]);
+            QCOMPARE(s->Image1->size(), sizes[i]);
+            QVERIFY(s->Image1->isVisible());
+        }
+        QCOMPARE(Form2::state().NextPicture, 3);
+        const QImage shot = s->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::green));
+        QCOMPARE(shot.pixelColor(shot.width() / 2 + 30, shot.height() / 2), QColor(Qt::black));
+        QVERIFY(yellowPixels(shot, s->Label1->geometry()) > 10);
+    }
+
+    void oneEntryShowsAgainAtEveryTick()
+    {
+        storePlaylist({m_p2});
+        Form2* s = start();
+        AccessLog log;
+        for (int i = 0; i < 3; ++i)
+            s->Timer1->fire();
+        QCOMPARE(log.lines(),
+                 QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
+        QCOMPARE(Form2::state().NextPicture, 1);
+    }
+
+    // Each half of the picture is a whole number of twips, halves to even:
+    // a picture 15 twips (1 pixel) across goes 8 twips left of the middle,
+    // one 45 twips (3 pixels) across 22 twips.
+    void centring_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("halfWidth");
+        QTest::addColumn<int>("halfHeight");
+        QTest::newRow("15 x 45 twips") << QSize(1, 3) << 8 << 22;
+        QTest::newRow("45 x 15 twips") << QSize(3, 1) << 22 << 8;
+        QTest::newRow("larger than the screen") << QSize(1000, 900) << 7500 << 6750;
+    }
+    void centring()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(int, halfWidth);
+        QFETCH(int, halfHeight);
+        const QString path = octest::writePicture(
+            m_dir.filePath(QString("c%1x%2.bmp").arg(pixels.width()).arg(pixels.height())),
+            pixels.width(), pixels.height(), Qt::white);
+        storePlaylist({path});
+        Form2* s = start();
+        s->Timer1->fire();
+        const QSize client = s->client()->size();
+        const double left = client.width() * 15 / 2.0 - halfWidth;
+        const double top = client.height() * 15 / 2.0 - halfHeight;
+        QCOMPARE(s->Image1->pos(), QPoint(int(std::lround(left / 15)), int(std::lround(top / 15))));
+        QCOMPARE(s->Image1->size(), pixels);
+        // Only what the screen shows is decoded.
+        QCOMPARE(s->Image1->decodedPart(), s->Image1->rect() & QRect(-s->Image1->pos(), client));
+    }
+
+    // The label follows pause and resume whether or not it is shown; an
+    // unticked show-file box keeps it hidden throughout.
+    void pauseAndResume_data()
+    {
+        QTest::addColumn<bool>("showFile");
+        QTest::newRow("file name shown") << true;
+        QTest::newRow("file name hidden") << false;
+    }
+    void pauseAndResume()
+    {
+        QFETCH(bool, showFile);
+        storePlaylist({m_p1, m_p2});
+        stored("settings", "showfile", showFile ? "1" : "0");
+        Form2* s = start();
+        QCOMPARE(s->Label1->isVisible(), showFile);
+        AccessLog log;
+        const QPoint background(s->width() - 5, s->height() - 5);
+
+        // Before the first tick: nothing to name yet, and the screen stays black.
+        QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
+        QCOMPARE(s->Label1->text(), QString("Paused on "));
+        QVERIFY(Form2::state().PauseShow);
+        s->Timer1->fire();
+        QVERIFY(log.lines().isEmpty());
+        QVERIFY(!s->Image1->isVisible() || !s->Image1->hasPicture());
+        QVERIFY(s->Timer1->Enabled()); // the timer runs on; its ticks do nothing
+        QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
+        QCOMPARE(s->Label1->text(), QString("Resumeing on "));
+        QVERIFY(!Form2::state().PauseShow);
+
+        s->Timer1->fire();
+        QCOMPARE(s->Label1->text(), m_p1);
+        // Over the picture, the same.
+        QTest::mouseClick(s->Image1, Qt::RightButton, {}, QPoint(2, 2));
+        QCOMPARE(s->Label1->text(), "Paused on " + m_p1);
+        s->Timer1->fire();
+        QCOMPARE(Form2::state().CurrentPicture, m_p1);
+        QVERIFY(s->Image1->isVisible());
+        QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
+        QCOMPARE(s->Label1->text(), "Resumeing on " + m_p1);
+        s->Timer1->fire();
+        QCOMPARE(s->Label1->text(), m_p2);
+        QCOMPARE(log.lines(), QStringList({"read pictures/1", "read pictures/2"}));
+        QCOMPARE(s->Label1->isVisible(), showFile);
+    }
+
+    void buttons_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("left over the picture") << "picture" << Qt::LeftButton << true;
+        QTest::newRow("left over the background") << "background" << Qt::LeftButton << true;
+        QTest::newRow("left over the label") << "label" << Qt::LeftButton << false;
+        QTest::newRow("right over the label") << "label" << Qt::RightButton << false;
+        QTest::newRow("middle over the picture") << "picture" << Qt::MiddleButton << false;
+        QTest::newRow("middle over the background") << "background" << Qt::MiddleButton << false;
+    }
+    void buttons()
+    {
+        QFETCH(QString, where);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, ends);
+        storePlaylist({m_p1});
+        stored("settings", "showfile", "1");
+        Form1* f = oc::Windows::startUp<Form1>();
+        f->Command5Click();
+        Form2* s = oc::Windows::find<Form2>();
+        s->Timer1->fire();
+        const QString before = s->Label1->text();
+        if (where == "picture") QTest::mouseClick(s->Image1, button, {}, QPoint(5, 5));
+        if (where == "background")
+            QTest::mouseClick(s->client(), button, {}, QPoint(s->width() - 3, s->height() - 3));
+        if (where == "label") QTest::mouseClick(s->Label1, button, {}, QPoint(3, 3));
+        QCOMPARE(!oc::Windows::isLoaded<Form2>(), ends);
+        QCOMPARE(f->isVisible(), ends);
+        if (!ends) {
+            QCOMPARE(s->Label1->text(), before);
+            QVERIFY(!Form2::state().PauseShow);
+        }
+        QVERIFY(!m_end->ended());
+    }
+
+    // Any key that types a character ends the show; keys that type nothing do not.
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("a") << int(Qt::Key_A) << true;
+        QTest::newRow("7") << int(Qt::Key_7) << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << true;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << true;
+        QTest::newRow("return") << int(Qt::Key_Return) << true;
+        QTest::newRow("left arrow") << int(Qt::Key_Left) << false;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << false;
+        QTest::newRow("F1") << int(Qt::Key_F1) << false;
+        QTest::newRow("shift alone") << int(Qt::Key_Shift) << false;
+        QTest::newRow("control alone") << int(Qt::Key_Control) << false;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, ends);
+        storePlaylist({m_p1});
+        Form1* f = oc::Windows::startUp<Form1>();
+        f->Command5Click();
+        Form2* s = oc::Windows::find<Form2>();
+        QTest::keyClick(s, Qt::Key(key));
+        QCOMPARE(!oc::Windows::isLoaded<Form2>(), ends);
+        QCOMPARE(f->isVisible(), ends);
+    }
+
+    // The editor shows again as it was: nothing is read again.
+    void endingBringsTheEditorBackUnchanged()
+    {
+        storePlaylist({m_p1, m_p2});
+        Form1* f = oc::Windows::startUp<Form1>();
+        f->Text1->setText("42");
+        f->Command5Click();
+        AccessLog log;
+        QTest::keyClick(oc::Windows::find<Form2>(), Qt::Key_Q);
+        QVERIFY(log.lines().isEmpty());
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->Text1->text(), QString("42"));
+        QCOMPARE(f->List1->count(), 2);
+    }
+
+    // A left button that arrives during a tick is handled in the tick's
+    // yield: the show ends there, and nothing of the tick follows.
+    void leftButtonDuringTheTickEndsTheShowInside()
+    {
+        storePlaylist({m_p1, m_p2});
+        Form1* f = oc::Windows::startUp<Form1>();
+        f->Command5Click();
+        QPointer<Form2> s = oc::Windows::find<Form2>();
+        const QPointF at(s->width() - 4, s->height() - 4);
+        QCoreApplication::postEvent(s->client(),
+                                    new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                    s->client()->mapToGlobal(at), Qt::LeftButton,
+                                                    Qt::NoButton, Qt::NoModifier));
+        s->Timer1->fire();
+        QVERIFY(!oc::Windows::isLoaded<Form2>());
+        QVERIFY(f->isVisible());
+        QCOMPARE(Form2::state().CurrentPicture, m_p1);
+        QCOMPARE(Form2::state().NextPicture, 2);
+        QTRY_VERIFY(s.isNull());
+    }
+
+    // The state outlives the window; the next opening starts again from
+    // entry 1, not paused, with fresh controls and the stored delay.
+    void stateOutlivesTheWindow()
+    {
+        storePlaylist({m_p1, m_p2, m_p3});
+        stored("settings", "delay", "3");
+        stored("settings", "showfile", "1");
+        Form2* s = start();
+        s->Timer1->fire();
+        s->Timer1->fire();
+        QTest::mouseClick(s->client(), Qt::RightButton, {},
+                          QPoint(s->width() - 3, s->height() - 3));
+        QTest::mouseClick(s->client(), Qt::LeftButton, {}, QPoint(s->width() - 3, s->height() - 3));
+        QVERIFY(!oc::Windows::isLoaded<Form2>());
+        QCOMPARE(Form2::state().CurrentPicture, m_p2);
+        QCOMPARE(Form2::state().NextPicture, 3);
+        QVERIFY(Form2::state().PauseShow);
+
+        stored("settings", "delay", "4");
+        oc::Windows::get<Form1>()->Command5Click();
+        Form2* again = oc::Windows::find<Form2>();
+        QVERIFY(again && again != s);
+        QVERIFY(!Form2::state().PauseShow);
+        QCOMPARE(Form2::state().NextPicture, 1);
+        QCOMPARE(Form2::state().CurrentPicture, m_p2);
+        QCOMPARE(again->Label1->text(), QString("Please Wait"));
+        QCOMPARE(again->Timer1->Interval(), 4000);
+        QTest::mouseClick(again->client(), Qt::RightButton, {},
+                          QPoint(again->width() - 3, again->height() - 3));
+        QCOMPARE(again->Label1->text(), "Paused on " + m_p2);
+    }
+
+    // Entries that name no picture leave the screen black with their text in
+    // the label, and the show goes on to the next.
+    void entriesWithoutAPictureDoNotStopTheShow()
+    {
+        const QString moved = m_dir.filePath("moved-away.jpg");
+        const QString damaged = m_dir.filePath("damaged.jpg");
+        octest::writeFile(damaged, "not a picture at all");
+        storePlaylist({QString(), "", moved, damaged, m_p1});
+        stored("settings", "showfile", "1");
+        Form2* s = start();
+        const QStringList texts = {"0", "", moved, damaged};
+        for (const QString& t : texts) {
+            s->Timer1->fire();
+            QCOMPARE(Form2::state().CurrentPicture, t);
+            QCOMPARE(s->Label1->text(), t);
+            QVERIFY(!s->Image1->isVisible());
+            const QImage shot = s->grab().toImage();
+            QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
+        }
+        s->Timer1->fire();
+        QVERIFY(s->Image1->isVisible());
+        QCOMPARE(s->Label1->text(), m_p1);
+        QCOMPARE(Form2::state().NextPicture, 1);
+        QVERIFY(!m_end->ended());
+        QVERIFY(oc::Windows::isLoaded<Form2>());
+    }
+
+    // An empty playlist: every tick reads entry 1, which holds "0" when it
+    // was never written and "" after a clear; the show stays black and open.
+    void emptyPlaylist_data()
+    {
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("never written") << false;
+        QTest::newRow("cleared") << true;
+    }
+    void emptyPlaylist()
+    {
+        QFETCH(bool, cleared);
+        if (cleared) {
+            storePlaylist({m_p1});
+            Form1* f = oc::Windows::get<Form1>();
+            f->Command4Click();
+        }
+        Form2* s = start();
+        AccessLog log;
+        for (int i = 0; i < 3; ++i)
+            s->Timer1->fire();
+        QCOMPARE(log.lines(),
+                 QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
+        QCOMPARE(Form2::state().CurrentPicture, cleared ? QString("") : QString("0"));
+        QCOMPARE(Form2::state().NextPicture, 1);
+        QVERIFY(!s->Image1->isVisible());
+        QVERIFY(oc::Windows::isLoaded<Form2>());
+        QVERIFY(!m_end->ended());
+    }
+
+  private:
+    Form2* start()
+    {
+        Form1* f = oc::Windows::startUp<Form1>();
+        f->Command5Click();
+        Form2* s = oc::Windows::find<Form2>();
+        Q_ASSERT(s);
+        return s;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_p1, m_p2, m_p3;
+    std::unique_ptr<octest::EndProgramRecorder> m_end;
+};
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"

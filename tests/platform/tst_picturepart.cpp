@@ -1,0 +1,81 @@
+// Decoding part of a picture at its own size, and reading its size from the header.
+#include "picturepart.h"
+#include "testsupport.h"
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPicturePart : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // A picture in four coloured quarters; each format gives back the part asked for.
+    void partOfEachFormat_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("bmp") << "q.bmp" << 0;
+        QTest::newRow("dib") << "q.dib" << 0;
+        QTest::newRow("jpg") << "q.jpg" << 24;
+        QTest::newRow("png named .gif") << "q.gif" << 0;
+    }
+    void partOfEachFormat()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, tolerance);
+        QImage img(200, 100, QImage::Format_RGB32);
+        QPainter p(&img);
+        p.fillRect(0, 0, 100, 50, Qt::red);
+        p.fillRect(100, 0, 100, 50, Qt::green);
+        p.fillRect(0, 50, 100, 50, Qt::blue);
+        p.fillRect(100, 50, 100, 50, Qt::white);
+        p.end();
+        const QString path = m_dir.filePath(name);
+        // A name that lies about the format is read by its content.
+        QVERIFY(img.save(path, name.endsWith(".gif")   ? "PNG"
+                               : name.endsWith(".dib") ? "BMP"
+                                                       : nullptr));
+        QCOMPARE(oc::PictureFileSize(path), QSize(200, 100));
+
+        const QImage part = oc::LoadPicturePart(path, QRect(80, 40, 40, 20));
+        QCOMPARE(part.size(), QSize(40, 20));
+        const auto near = [&](QPoint at, QColor want) {
+            const QColor c = part.pixelColor(at);
+            return std::abs(c.red() - want.red()) <= tolerance &&
+                   std::abs(c.green() - want.green()) <= tolerance &&
+                   std::abs(c.blue() - want.blue()) <= tolerance;
+        };
+        QVERIFY(near({5, 3}, Qt::red));
+        QVERIFY(near({35, 3}, Qt::green));
+        QVERIFY(near({5, 17}, Qt::blue));
+        QVERIFY(near({35, 17}, Qt::white));
+
+        // A part reaching past the picture is cut to it; one wholly outside is nothing.
+        QCOMPARE(oc::LoadPicturePart(path, QRect(150, 80, 100, 100)).size(), QSize(50, 20));
+        QVERIFY(oc::LoadPicturePart(path, QRect(300, 0, 10, 10)).isNull());
+    }
+
+    void noPicture_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << "";
+        QTest::newRow("missing") << m_dir.filePath("missing.jpg");
+        QTest::newRow("text") << m_dir.filePath("text.bmp");
+        QTest::newRow("folder") << m_dir.path();
+    }
+    void noPicture()
+    {
+        QFETCH(QString, path);
+        octest::writeFile(m_dir.filePath("text.bmp"), "plain text, no picture");
+        QVERIFY(!oc::PictureFileSize(path).isValid());
+        QVERIFY(oc::LoadPicturePart(path, QRect(0, 0, 10, 10)).isNull());
+    }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestPicturePart)
+#include "tst_picturepart.moc"
