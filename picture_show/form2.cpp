@@ -1,3 +1,4 @@
+#include "inputcodes.h"
 #include "form2.h"
 #include "controls.h"
 #include "events.h"
@@ -156,7 +157,7 @@ void Form2::Form2KeyPress(QChar)
 
 void Form2::mouseReleaseEvent(QMouseEvent* e)
 {
-    Form2MouseUp(showrules::buttonNumber(e->button()), showrules::shiftNumber(e->modifiers()),
+    Form2MouseUp(oc::classicButton(e->button()), oc::classicShift(e->modifiers()),
                  float(oc::pxToTwips(e->position().x())), float(oc::pxToTwips(e->position().y())));
 }
 

@@ -1,3 +1,4 @@
+#include "inputcodes.h"
 #include "showpicture.h"
 #include "picturepart.h"
 #include "showrules.h"
@@ -88,7 +89,7 @@ void ShowPicture::mousePressEvent(QMouseEvent* e)
 void ShowPicture::mouseReleaseEvent(QMouseEvent* e)
 {
     e->accept();
-    Q_EMIT MouseUp(showrules::buttonNumber(e->button()), showrules::shiftNumber(e->modifiers()),
+    Q_EMIT MouseUp(oc::classicButton(e->button()), oc::classicShift(e->modifiers()),
                    float(oc::pxToTwips(e->position().x())),
                    float(oc::pxToTwips(e->position().y())));
 }

@@ -25,9 +25,4 @@ struct CentredPlace {
 CentredPlace centredPlace(double windowWidth, double windowHeight, double pictureWidth,
                           double pictureHeight);
 
-/// A mouse button as the windows' MouseUp gives it: 1 left, 2 right, 4 middle, 0 other.
-int buttonNumber(Qt::MouseButton button);
-/// The shift state: 1 Shift, 2 Ctrl, 4 Alt, added together.
-int shiftNumber(Qt::KeyboardModifiers modifiers);
-
 } // namespace showrules

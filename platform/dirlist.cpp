@@ -63,6 +63,9 @@ bool DirList::fill(const QString& path)
 
     m_path = path;
     rememberFolder(path);
+    // A new list: what was typed for the old one finds nothing here.
+    m_search.clear();
+    m_searchTime.invalidate();
     const QSignalBlocker block(this);
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -94,6 +97,30 @@ void DirList::openItem(QListWidgetItem* item)
 {
     if (!item) return;
     setPath(item->data(Qt::UserRole).toString());
+}
+
+void DirList::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty() || count() == 0) return;
+    const bool fresh =
+        !m_searchTime.isValid() || m_searchTime.elapsed() >= QApplication::keyboardInputInterval();
+    m_searchTime.start();
+    m_search = fresh ? search : m_search + search;
+    // One letter, or the same letter again and again, moves on to the next
+    // folder with that letter; a longer text may stay on the current one.
+    const bool oneLetter = m_search.count(m_search.front()) == m_search.size();
+    const QString wanted = oneLetter ? m_search.left(1) : m_search;
+    const int from = std::max(0, currentRow()) + (oneLetter ? 1 : 0);
+    for (int k = 0; k < count(); ++k) {
+        QListWidgetItem* it = item((from + k) % count());
+        const QString path = it->data(Qt::UserRole).toString();
+        const QString name = path == "/" ? path : QFileInfo(path).fileName();
+        if (name.startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentItem(it);
+            scrollToItem(it);
+            return;
+        }
+    }
 }
 
 void DirList::keyPressEvent(QKeyEvent* e)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QListWidget>
 
 namespace oc {
@@ -20,6 +21,9 @@ public:
     /// Moves to a drive: the folder last shown on that volume, or its root.
     int setPathToDrive(const QString& driveText);
     void Refresh();
+    /// Type-ahead: the typed text finds a folder by its name; the indentation
+    /// that shows the tree does not count.
+    void keyboardSearch(const QString& search) override;
 
 Q_SIGNALS:
     void Change();
@@ -31,6 +35,8 @@ private:
     bool fill(const QString& path);
     void openItem(QListWidgetItem* item);
     QString m_path;
+    QString m_search;
+    QElapsedTimer m_searchTime;
 };
 
 } // namespace oc

@@ -1,4 +1,5 @@
 #include "filelist.h"
+#include "inputcodes.h"
 #include "volumes.h"
 #include <QDir>
 #include <QFileInfo>
@@ -296,12 +297,8 @@ void FileList::mouseReleaseEvent(QMouseEvent* e)
     // A click on the item that was already current is a click all the same.
     if (at.isValid() && at.row() == m_pressRow && at.row() == ListIndex()) Q_EMIT Click();
     m_pressRow = -2;
-    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2
-                     : e->button() == Qt::MiddleButton ? 4 : 0;
-    const auto mods = e->modifiers();
-    const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) |
-                      (mods & Qt::AltModifier ? 4 : 0);
-    Q_EMIT MouseUp(button, shift, float(e->position().x()), float(e->position().y()));
+    Q_EMIT MouseUp(classicButton(e->button()), classicShift(e->modifiers()), float(e->position().x()),
+                   float(e->position().y()));
 }
 
 void FileList::mouseDoubleClickEvent(QMouseEvent* e)

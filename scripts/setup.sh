@@ -25,5 +25,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 build_type=${BUILD_TYPE:-RelWithDebInfo}
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
-cmake --build "$here/build" -j"$(nproc)"
+# SANITIZE=1 builds into build-asan/ with the address and undefined-behaviour sanitizers.
+build_dir="$here/build"
+extra=()
+if [ "${SANITIZE:-0}" = 1 ]; then
+  build_dir="$here/build-asan"
+  extra=(-DOCELLAN_SANITIZE=ON)
+fi
+cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${extra[@]}" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"

@@ -6,4 +6,6 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
-ctest --test-dir "$here/build" --output-on-failure -j"$jobs" "$@"
+build_dir="$here/build"
+[ "${SANITIZE:-0}" = 1 ] && build_dir="$here/build-asan"
+ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" "$@"

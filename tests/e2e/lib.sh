@@ -25,10 +25,16 @@ e2e_start_x() {
         Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
         E2E_XVFB=$!
         sleep 0.5
-        if kill -0 "$E2E_XVFB" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+        # Two tests may pick the same free display at once; the lock file names
+        # the one server that got it, and the other moves on.
+        if kill -0 "$E2E_XVFB" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ] &&
+            [ "$(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null)" = "$E2E_XVFB" ]; then
             export DISPLAY=":$d"
             return 0
         fi
+        kill "$E2E_XVFB" 2>/dev/null || true
+        wait "$E2E_XVFB" 2>/dev/null || true
+        E2E_XVFB=
     done
     echo "e2e: no display could be started" >&2
     return 1

@@ -1,0 +1,172 @@
+// The renamer over one folder of many files: select all and preview at 1,000
+// and at 10,000 files (their time should grow no faster than the count), and
+// the rename of 10,000 files against a plain renameat2 loop over the same old
+// and new names, measured in the same run.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_renamer
+
+#include "dirlist.h"
+#include "filelist.h"
+#include "filerenamer.h"
+#include "messagebox.h"
+#include "program.h"
+#include "renamefile.h"
+#include "renamerules.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Runs = 9;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double medianMs(const std::function<void()>& setUp, const std::function<void()>& timed)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < Runs; ++i) {
+        setUp();
+        QElapsedTimer t;
+        t.start();
+        timed();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+QString makeFolder(const QTemporaryDir& root, int count)
+{
+    const QString folder = root.filePath(QString("files%1").arg(count));
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        QFile f(folder + QString("/IMG_%1.jpg").arg(i));
+        if (!f.open(QIODevice::WriteOnly))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+    }
+    return folder;
+}
+
+struct Sizes {
+    double selectAll;
+    double preview;
+};
+
+Sizes measureSelectAndPreview(FileRenamer* w, const QString& folder)
+{
+    w->Dir1->setPath(folder);
+    w->Text2->setText("Trip");
+    w->Text3->setText("1");
+    Sizes s;
+    s.selectAll = medianMs([w] { w->Command2Click(); }, [w] { w->Command1Click(); });
+    s.preview = medianMs([w] { w->Command1Click(); }, [w] { w->Command3Click(); });
+    return s;
+}
+
+// Old and new names of the walk, as bytes for the plain loop.
+void plannedNames(const QString& folder, const QStringList& names, std::vector<QByteArray>* from,
+                  std::vector<QByteArray>* to)
+{
+    from->clear();
+    to->clear();
+    renamer::RenameWalk(names, std::vector<bool>(std::size_t(names.size()), true),
+                        renamer::RenameInputs{renamer::RenameMode::Replace, "Trip", "1", "1"},
+                        [&](const renamer::RenameStep& s) {
+                            from->push_back(QFile::encodeName(oc::fullPath(folder, s.fileName)));
+                            to->push_back(QFile::encodeName(oc::fullPath(folder, s.newName)));
+                            return true;
+                        });
+}
+
+void renameAll(const std::vector<QByteArray>& from, const std::vector<QByteArray>& to)
+{
+    for (std::size_t i = 0; i < from.size(); ++i)
+        if (::renameat2(AT_FDCWD, from[i].constData(), AT_FDCWD, to[i].constData(),
+                        RENAME_NOREPLACE) != 0)
+            std::fprintf(stderr, "rename failed: %s\n", from[i].constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    oc::setMessageBoxHook([](const oc::MessageBoxCall&) { return oc::IdOk; });
+    QTemporaryDir root;
+    auto* w = oc::Windows::get<FileRenamer>();
+
+    const QString small = makeFolder(root, 1000);
+    const QString large = makeFolder(root, 10000);
+    const Sizes s1 = measureSelectAndPreview(w, small);
+    const Sizes s10 = measureSelectAndPreview(w, large);
+    std::printf(
+        "select all:   1,000 files %8.3f ms   10,000 files %8.3f ms   ratio %5.2f (aim <= 12)\n",
+        s1.selectAll, s10.selectAll, s10.selectAll / s1.selectAll);
+    std::printf(
+        "preview:      1,000 files %8.2f ms   10,000 files %8.2f ms   ratio %5.2f (aim <= 12)\n",
+        s1.preview, s10.preview, s10.preview / s1.preview);
+
+    // The rename of 10,000 files, each way put back between runs.
+    w->Dir1->setPath(large);
+    const QStringList oldNames = w->File1->names();
+    std::vector<QByteArray> from, to;
+    plannedNames(large, oldNames, &from, &to);
+    const auto putBack = [&] {
+        if (!QFile::exists(QString::fromLocal8Bit(from.front()))) renameAll(to, from);
+    };
+
+    // The three take turns, so that a busy moment of the machine or the file
+    // system's caches favour none of them; each gives its median run.
+    const renamer::RenameInputs in{renamer::RenameMode::Replace, "Trip", "1", "1"};
+    const std::vector<bool> all(std::size_t(oldNames.size()), true);
+    std::vector<double> plainMs, walkMs, commandMs;
+    for (int round = 0; round < Runs; ++round) {
+        QElapsedTimer t;
+        putBack();
+        t.start();
+        renameAll(from, to);
+        plainMs.push_back(t.nsecsElapsed() / 1e6);
+
+        putBack();
+        t.start();
+        renamer::RenameWalk(oldNames, all, in, [&](const renamer::RenameStep& s) {
+            return oc::RenameFileNoReplace(oc::fullPath(large, s.fileName),
+                                           renamer::ComposeNewPath(large, in.mode, in.nameText,
+                                                                   s.fileName, s.counter)) == 0;
+        });
+        walkMs.push_back(t.nsecsElapsed() / 1e6);
+
+        putBack();
+        w->File1->Refresh();
+        w->Text3->setText("1");
+        w->Command1Click();
+        t.start();
+        w->Command4Click();
+        commandMs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double plain = median(plainMs), walk = median(walkMs), command = median(commandMs);
+    putBack();
+
+    std::printf("rename 10,000: plain renameat2 loop %8.2f ms\n", plain);
+    std::printf("               rename walk          %8.2f ms   ratio %5.2f (aim <= 1.5)\n", walk,
+                walk / plain);
+    std::printf(
+        "               whole command        %8.2f ms   ratio %5.2f (with re-reading the folder)\n",
+        command, command / plain);
+    oc::Windows::destroyAll();
+    return 0;
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# From Ocellan, Ctrl+O opens the renamer "Tessarel". The user types their way
+# through its folder list to a folder of photos, selects all, types a name,
+# looks at the preview and renames with OK on the confirmation: the files
+# carry their new names on disk, each with its own content.
+source "$OC_E2E_LIB"
+e2e_start_x
+
+prog="$E2E_WORK/prog"
+mkdir -p "$prog"
+cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$prog/"
+photos="$E2E_WORK/photos"
+mkdir -p "$photos"
+for n in beach dog tree; do echo "picture of $n" >"$photos/$n.jpg"; done
+
+cd "$E2E_WORK"
+"$prog/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
+pid=$!
+E2E_PIDS+=("$pid")
+main=$(e2e_wait_window "Tavrolin Ocellan")
+sleep 1
+xdotool key ctrl+o
+win=$(e2e_wait_window "Tessarel")
+e2e_wait_gone "Tavrolin Ocellan" || e2e_fail "the main window stays shown behind the renamer"
+sleep 0.5
+
+# Positions inside the window: the layout in twips (15 to a pixel) below the
+# menu bar, whose height is what the window has beyond its 5,580-twip client.
+read -r wx wy ww wh < <(e2e_window_geometry "$win")
+menu=$((wh - 5580 / 15))
+[ "$menu" -gt 10 ] && [ "$menu" -lt 60 ] || e2e_fail "unexpected window size ${ww}x${wh}"
+at() { echo $((wx + $1 / 15)) $((wy + menu + $2 / 15)); }
+click() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.3; }
+
+# Dir1 starts on "/": click its first row, then type each folder's name and Enter.
+click 5100 560
+IFS=/ read -ra parts <<<"${photos#/}"
+for p in "${parts[@]}"; do
+    xdotool type --delay 20 "$p"
+    xdotool key Return
+    sleep 0.4
+done
+
+click 3495 3682             # Command1, "Select all"
+xdotool type --delay 20 "Trip"   # Text2 has the focus again
+click 1102 2340             # Command3, "Preview"
+# List1 (120,2640 2055x2595 twips) shows three dark lines of text on its light ground.
+read -r lx ly < <(at 120 2640)
+for i in $(seq 1 50); do
+    e2e_shot "$E2E_WORK/preview.png"
+    dark=$(e2e_probe "$E2E_WORK/preview.png" count "$lx" "$ly" 137 60 0 0 0 110)
+    [ "$dark" -gt 40 ] && break
+    sleep 0.2
+done
+[ "$dark" -gt 40 ] || e2e_fail "the preview lists nothing ($dark dark pixels)"
+ls "$photos" | tr '\n' ' ' | grep -qx "beach.jpg dog.jpg tree.jpg " || e2e_fail "the preview changed files: $(ls "$photos")"
+
+click 3585 4987             # Command4, "Tessarel !"
+box=$(e2e_wait_window "File-Renamer") || e2e_fail "no confirmation"
+e2e_shot "$E2E_WORK/confirm.png"
+xdotool key Return          # OK is the default button
+e2e_wait_gone "File-Renamer" || e2e_fail "the confirmation stays"
+want="Trip001.jpg=picture of beach;Trip002.jpg=picture of dog;Trip003.jpg=picture of tree;"
+for i in $(seq 1 50); do
+    got=$(cd "$photos" && for f in *; do printf '%s=%s;' "$f" "$(cat "$f")"; done)
+    [ "$got" = "$want" ] && break
+    sleep 0.2
+done
+e2e_shot "$E2E_WORK/renamed.png"
+[ "$got" = "$want" ] || e2e_fail "files after the rename: $got"
+kill -0 "$pid" 2>/dev/null || e2e_fail "the program ended"
+echo "renamer_rename: ok"
