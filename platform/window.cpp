@@ -1,4 +1,5 @@
 #include "window.h"
+#include "controls.h"
 #include "program.h"
 #include "twips.h"
 #include <QCloseEvent>
@@ -25,6 +26,9 @@ Window::Window(QWidget* parent) : QMainWindow(parent), m_client(new QWidget(this
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCentralWidget(m_client);
+    // The classic default face of a window and its controls: the layouts'
+    // fixed sizes were made for it.
+    setFont(classicFont("MS Sans Serif", 8.25));
 }
 
 Window::~Window() { registry().removeAll(this); }
