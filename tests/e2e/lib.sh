@@ -74,6 +74,35 @@ e2e_window_geometry() {
     echo "$X $Y $WIDTH $HEIGHT"
 }
 
+# e2e_program_folder DIR: a copy of Ocellan's program folder (the program,
+# its help page and its default picture), so the program starts in a folder
+# the test fills.
+e2e_program_folder() {
+    mkdir -p "$1"
+    cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$1/"
+}
+
+# e2e_start_ocellan DIR: starts DIR/Ocellan from the work folder and waits for
+# its main window; sets OCELLAN_PID and OCELLAN_WINDOW.
+e2e_start_ocellan() {
+    cd "$E2E_WORK"
+    "$1/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
+    OCELLAN_PID=$!
+    E2E_PIDS+=("$OCELLAN_PID")
+    OCELLAN_WINDOW=$(e2e_wait_window "Tavrolin Ocellan")
+    sleep 1
+}
+
+# e2e_exit_on_ctrl_e PID: Ctrl+E (Exit) must end the program with status 0.
+e2e_exit_on_ctrl_e() {
+    local pid=$1 i rc=0
+    xdotool key ctrl+e
+    for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && e2e_fail "Ctrl+E did not end the program"
+    wait "$pid" || rc=$?
+    [ "$rc" -eq 0 ] || e2e_fail "exit status $rc"
+}
+
 # e2e_fail MESSAGE: keeps the screenshots for a look, then fails the test.
 e2e_fail() {
     echo "e2e FAILED: $*" >&2

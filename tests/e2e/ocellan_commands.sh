@@ -51,7 +51,7 @@ e2e_start_x
 export HOME="$E2E_WORK/home"
 APP="$E2E_WORK/app"
 mkdir -p "$HOME" "$APP"
-cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$APP/"
+e2e_program_folder "$APP"
 solid_bmp "$APP/a.bmp" 200 150 255 0 0
 solid_bmp "$APP/b.bmp" 200 150 0 0 255
 solid_bmp "$APP/c.bmp" 200 150 0 255 0

@@ -23,12 +23,9 @@ wav_silence() {
 }
 wav_silence 8000 "$prog/tone.wav"
 
-cd "$E2E_WORK"
-"$prog/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
-pid=$!
-E2E_PIDS+=("$pid")
-main=$(e2e_wait_window "Tavrolin Ocellan")
-sleep 1
+e2e_start_ocellan "$prog"
+pid=$OCELLAN_PID
+main=$OCELLAN_WINDOW
 
 # "&Media Player": the main window hides, the media window shows.
 xdotool windowfocus --sync "$main"
@@ -87,9 +84,5 @@ e2e_wait_gone "^About Ocellan$" || e2e_fail "Esc did not close the About box"
 kill -0 "$pid" 2>/dev/null || e2e_fail "the program ended"
 
 xdotool windowfocus --sync "$main"
-xdotool key ctrl+e
-for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && e2e_fail "Ctrl+E did not end the program"
-wait "$pid"; rc=$?
-[ "$rc" -eq 0 ] || e2e_fail "exit status $rc"
+e2e_exit_on_ctrl_e "$pid"
 echo "ocellan_media_help_about: ok"

@@ -5,17 +5,13 @@ source "$OC_E2E_LIB"
 e2e_start_x
 
 prog="$E2E_WORK/prog"
-mkdir -p "$prog"
-cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$prog/"
+e2e_program_folder "$prog"
 # A magenta picture beside the program: the only name in its file list.
 convert -size 200x150 xc:'#ff00ff' "BMP3:$prog/magenta.bmp"
 
-cd "$E2E_WORK"
-"$prog/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
-pid=$!
-E2E_PIDS+=("$pid")
-win=$(e2e_wait_window "Tavrolin Ocellan")
-sleep 1
+e2e_start_ocellan "$prog"
+pid=$OCELLAN_PID
+win=$OCELLAN_WINDOW
 read -r wx wy ww wh < <(e2e_window_geometry "$win")
 [ "$ww" -ge 1270 ] && [ "$wh" -ge 1000 ] || e2e_fail "main window not maximised: ${ww}x${wh}"
 
@@ -37,9 +33,5 @@ n=$(e2e_probe "$E2E_WORK/clicked.png" count 330 250 140 100 255 0 255 40)
 n=$(e2e_probe "$E2E_WORK/clicked.png" count 170 40 100 60 255 0 255 40)
 [ "$n" -eq 0 ] || e2e_fail "the picture is not at its own size ($n magenta pixels near the frame's corner)"
 
-xdotool key ctrl+e
-for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && e2e_fail "Ctrl+E did not end the program"
-wait "$pid"; rc=$?
-[ "$rc" -eq 0 ] || e2e_fail "exit status $rc"
+e2e_exit_on_ctrl_e "$pid"
 echo "ocellan_startup: ok"

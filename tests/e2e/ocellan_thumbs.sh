@@ -6,8 +6,7 @@ source "$OC_E2E_LIB"
 e2e_start_x
 
 prog="$E2E_WORK/prog"
-mkdir -p "$prog"
-cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$prog/"
+e2e_program_folder "$prog"
 # Twelve pictures, one plain colour each, as JPEG, BMP and GIF in turn.
 colours=(ff0000 00c000 0000ff ffff00 ff00ff 00ffff ff8000 8000ff 000000 ffffff 808080 008080)
 exts=(jpg bmp gif)
@@ -18,12 +17,9 @@ for i in $(seq 0 11); do
     convert -size 800x600 "xc:#${colours[$i]}" "$out"
 done
 
-cd "$E2E_WORK"
-"$prog/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
-pid=$!
-E2E_PIDS+=("$pid")
-win=$(e2e_wait_window "Tavrolin Ocellan")
-sleep 1
+e2e_start_ocellan "$prog"
+pid=$OCELLAN_PID
+win=$OCELLAN_WINDOW
 e2e_shot "$E2E_WORK/before.png"
 read -r sw sh < <(e2e_probe "$E2E_WORK/before.png" size)
 # The strip: the last 149 pixels of the screen, its thumbnails 70 wide from its 4th pixel.
@@ -63,9 +59,5 @@ e2e_shot "$E2E_WORK/clicked2.png"
 read -r r g b < <(e2e_probe "$E2E_WORK/clicked2.png" mean 300 250 200 100)
 [ "$g" -gt 150 ] && [ "$r" -lt 60 ] && [ "$b" -lt 60 ] || e2e_fail "the frame does not show the green picture: $r $g $b"
 
-xdotool key ctrl+e
-for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && e2e_fail "Ctrl+E did not end the program"
-wait "$pid"; rc=$?
-[ "$rc" -eq 0 ] || e2e_fail "exit status $rc"
+e2e_exit_on_ctrl_e "$pid"
 echo "ocellan_thumbs: ok"

@@ -7,18 +7,14 @@ source "$OC_E2E_LIB"
 e2e_start_x
 
 prog="$E2E_WORK/prog"
-mkdir -p "$prog"
-cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$prog/"
+e2e_program_folder "$prog"
 photos="$E2E_WORK/photos"
 mkdir -p "$photos"
 for n in beach dog tree; do echo "picture of $n" >"$photos/$n.jpg"; done
 
-cd "$E2E_WORK"
-"$prog/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
-pid=$!
-E2E_PIDS+=("$pid")
-main=$(e2e_wait_window "Tavrolin Ocellan")
-sleep 1
+e2e_start_ocellan "$prog"
+pid=$OCELLAN_PID
+main=$OCELLAN_WINDOW
 xdotool key ctrl+o
 win=$(e2e_wait_window "Tessarel")
 e2e_wait_gone "Tavrolin Ocellan" || e2e_fail "the main window stays shown behind the renamer"
