@@ -98,10 +98,11 @@ void benchStartUp(const QString& folder, bool quick)
     const QString probe = QCoreApplication::applicationDirPath() + "/startup_probe";
     // The probe runs from a program folder of its own, as Ocellan does.
     QFile::copy(probe, folder + "/startup_probe");
-    auto run = [&](const QStringList& args) {
+    auto run = [&](const QStringList& args, const QString& workDir = QString()) {
         QElapsedTimer t;
         t.start();
         QProcess p;
+        if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
         p.start(folder + "/startup_probe", args);
         p.waitForFinished(60000);
         return t.nsecsElapsed() / 1e6;
@@ -114,12 +115,20 @@ void benchStartUp(const QString& folder, bool quick)
     }
     std::printf("  bare %.1f ms, Ocellan %.1f ms, ratio %.2f (aim <= 1.5)\n", median(bare),
                 median(ocellan), median(ocellan) / median(bare));
+    // Started from a folder of many files: the lists must not read it.
+    const QString many = folder + "/many";
+    std::vector<double> manyBare, manyOcellan;
+    for (int i = 0; i < std::min(reps, 5); ++i) {
+        manyBare.push_back(run({"--bare"}, many));
+        manyOcellan.push_back(run({}, many));
+    }
+    std::printf("  started in a folder of %lld files: bare %.1f ms, Ocellan %.1f ms, ratio %.2f\n",
+                qlonglong(QDir(many).count()) - 2, median(manyBare), median(manyOcellan),
+                median(manyOcellan) / median(manyBare));
 }
 
-void benchListing(const QString& folder, bool quick)
+void makeManyFiles(const QString& folder, int n)
 {
-    const int n = quick ? 20000 : 100000;
-    std::printf("File1 listing of %d files, against readdir plus sort:\n", n);
     const QString dir = folder + "/many";
     QDir().mkpath(dir);
     for (int i = 0; i < n; ++i) {
@@ -127,6 +136,12 @@ void benchListing(const QString& folder, bool quick)
         const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
         if (fd >= 0) ::close(fd);
     }
+}
+
+void benchListing(const QString& folder, int n)
+{
+    std::printf("File1 listing of %d files, against readdir plus sort:\n", n);
+    const QString dir = folder + "/many";
     std::vector<double> plain, list;
     oc::FileList files;
     files.setPattern("*.JPG;*.BMP;*.GIF;*.DIB");
@@ -167,8 +182,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("images");
     writePhoto(dir.path() + "/images/Lab.jpg", 960, 720);
+    const int manyFiles = quick ? 20000 : 100000;
+    makeManyFiles(dir.path(), manyFiles);
     benchStartUp(dir.path(), quick);
     benchClick(dir.path(), quick);
-    benchListing(dir.path(), quick);
+    benchListing(dir.path(), manyFiles);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
 
@@ -22,7 +23,15 @@ DirList::DirList(QWidget* parent) : QListWidget(parent)
 {
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
-    fill(cleanFolder(QDir::currentPath()));
+    // A fresh list stands on the process's current folder; reading it waits
+    // until it is shown or asked for, since most lists are moved at once.
+    m_path = cleanFolder(QDir::currentPath());
+}
+
+void DirList::showEvent(QShowEvent* e)
+{
+    if (m_unread) fill(m_path);
+    QListWidget::showEvent(e);
 }
 
 int DirList::setPath(const QString& path)
@@ -35,7 +44,10 @@ int DirList::setPath(const QString& path)
     if (!volumeReady(v)) return ErrDeviceUnavailable;
     QFileInfo fi(target);
     if (!fi.exists() || !fi.isDir() || !QDir(target).isReadable()) return ErrPathNotFound;
-    if (target == m_path) return 0;
+    if (target == m_path) {
+        if (m_unread) fill(target);
+        return 0;
+    }
     if (!fill(target)) return ErrPathNotFound;
     Q_EMIT Change();
     return 0;
@@ -62,6 +74,7 @@ bool DirList::fill(const QString& path)
     std::sort(subs.begin(), subs.end(), naturalLess);
 
     m_path = path;
+    m_unread = false;
     rememberFolder(path);
     // A new list: what was typed for the old one finds nothing here.
     m_search.clear();

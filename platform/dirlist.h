@@ -30,11 +30,13 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool fill(const QString& path);
     void openItem(QListWidgetItem* item);
     QString m_path;
+    bool m_unread = true; ///< the start-up folder is read only when first shown or asked for
     QString m_search;
     QElapsedTimer m_searchTime;
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QFocusEvent>
+#include <QShowEvent>
 #include <QMouseEvent>
 #include <QStringDecoder>
 #include <QStringListModel>
@@ -168,7 +169,22 @@ FileList::FileList(QWidget* parent) : QListView(parent), m_model(new QStringList
     m_patterns = splitPattern(m_pattern);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FileList::onCurrentChanged);
-    relist(QDir::cleanPath(QDir::currentPath()));
+    // A fresh list stands on the process's current folder, but reading it
+    // waits until it is needed: most lists are moved elsewhere at once, and
+    // a start in a folder of many thousand files must not pay for them.
+    m_path = QDir::cleanPath(QDir::currentPath());
+}
+
+const QStringList& FileList::entries() const
+{
+    if (m_unread) const_cast<FileList*>(this)->relist(m_path);
+    return m_names;
+}
+
+void FileList::showEvent(QShowEvent* e)
+{
+    entries();
+    QListView::showEvent(e);
 }
 
 int FileList::setPath(const QString& path)
@@ -177,7 +193,10 @@ int FileList::setPath(const QString& path)
     if (target.isEmpty()) return ErrPathNotFound;
     if (!volumeReady(volumeOf(target))) return ErrDeviceUnavailable;
     if (!QFileInfo(target).isDir()) return ErrPathNotFound;
-    if (target == m_path) return 0;
+    if (target == m_path) {
+        entries();
+        return 0;
+    }
     if (!relist(target)) return ErrPathNotFound;
     Q_EMIT PathChange();
     return 0;
@@ -188,7 +207,7 @@ void FileList::setPattern(const QString& pattern)
     if (pattern == m_pattern) return;
     m_pattern = pattern;
     m_patterns = splitPattern(pattern);
-    relist(m_path);
+    if (!m_unread) relist(m_path);
     Q_EMIT PatternChange();
 }
 
@@ -196,7 +215,7 @@ void FileList::setShowHidden(bool on)
 {
     if (on == m_showHidden) return;
     m_showHidden = on;
-    relist(m_path);
+    if (!m_unread) relist(m_path);
 }
 
 void FileList::setMultiSelect(MultiSelectMode mode)
@@ -210,6 +229,7 @@ bool FileList::relist(const QString& path)
 {
     bool ok = false;
     QStringList names = listFolder(path, m_patterns, m_showHidden, &ok);
+    m_unread = false;
     if (!ok) return false;
     m_silent = true;
     m_path = path;
@@ -224,7 +244,8 @@ void FileList::Refresh() { relist(m_path); }
 
 QString FileList::List(int index) const
 {
-    return index >= 0 && index < m_names.size() ? m_names.at(index) : QString();
+    const QStringList& names = entries();
+    return index >= 0 && index < names.size() ? names.at(index) : QString();
 }
 
 int FileList::ListIndex() const
@@ -235,7 +256,7 @@ int FileList::ListIndex() const
 
 void FileList::setListIndex(int index)
 {
-    if (index < 0 || index >= m_names.size()) {
+    if (index < 0 || index >= entries().size()) {
         selectionModel()->clear();
         return;
     }
@@ -251,12 +272,13 @@ QString FileList::FileName() const { return List(ListIndex()); }
 
 bool FileList::Selected(int index) const
 {
-    return index >= 0 && index < m_names.size() && selectionModel()->isRowSelected(index, QModelIndex());
+    return index >= 0 && index < entries().size() &&
+           selectionModel()->isRowSelected(index, QModelIndex());
 }
 
 void FileList::setSelected(int index, bool on)
 {
-    if (index < 0 || index >= m_names.size()) return;
+    if (index < 0 || index >= entries().size()) return;
     selectionModel()->select(m_model->index(index),
                              on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
@@ -271,7 +293,7 @@ int FileList::SelectedCount() const
 
 void FileList::selectAllEntries()
 {
-    if (m_names.isEmpty()) return;
+    if (entries().isEmpty()) return;
     QItemSelection all(m_model->index(0), m_model->index(m_names.size() - 1));
     selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
 }

@@ -26,9 +26,9 @@ public:
     void setShowHidden(bool on);
     void setMultiSelect(MultiSelectMode mode);
 
-    int ListCount() const { return m_names.size(); }
+    int ListCount() const { return int(entries().size()); }
     QString List(int index) const;
-    const QStringList& names() const { return m_names; }
+    const QStringList& names() const { return entries(); }
     int ListIndex() const;
     void setListIndex(int index);
     /// The name at ListIndex, or "".
@@ -63,9 +63,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool relist(const QString& path);
+    /// The names, read now if the folder has not been read yet.
+    const QStringList& entries() const;
     void onCurrentChanged();
     QStringListModel* m_model;
     QStringList m_names;
@@ -74,6 +77,7 @@ private:
     QString m_pattern = "*.*";
     bool m_showHidden = false;
     bool m_silent = false;
+    bool m_unread = true; ///< the start-up folder is read only when first needed
     int m_pressRow = -2;
 };
 

@@ -118,7 +118,6 @@ void Main::createControls()
     Image1->setPictureSizeMode(ImageFrame::Clip);
     placeTwips(Image1, 2400, 0, 7215, 8295);
 
-    File1->setPath(Dir1->Path());
     dockStrip();
 }
 

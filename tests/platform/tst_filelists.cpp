@@ -26,6 +26,7 @@ private Q_SLOTS:
     void unreadyDriveLeavesListsAlone();
     void driveRemembersLastFolder();
     void systemDriveTexts();
+    void freshListsShowTheCurrentFolder();
 
 private:
     QTemporaryDir m_dir;
@@ -236,6 +237,31 @@ void tst_filelists::systemDriveTexts()
     dirs.setPath(m_dir.path());
     QCOMPARE(dirs.setPath("c:\\"), 0);
     QCOMPARE(dirs.Path(), QString("/"));
+}
+
+void tst_filelists::freshListsShowTheCurrentFolder()
+{
+    touch("one.jpg");
+    touch("two.jpg");
+    QDir(m_dir.path()).mkdir("sub");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    oc::FileList files;
+    oc::DirList dirs;
+    QDir::setCurrent(before);
+    // Read when first needed, still the folder the list was made in.
+    QCOMPARE(files.Path(), m_dir.path());
+    QCOMPARE(files.ListCount(), 2);
+    QCOMPARE(files.List(1), QString("two.jpg"));
+    QCOMPARE(dirs.Path(), m_dir.path());
+    dirs.show();
+    QCOMPARE(dirs.item(dirs.count() - 1)->text().trimmed(), QString("sub"));
+    // A pattern set before the first read applies to it.
+    oc::FileList filtered;
+    filtered.setPattern("two.*");
+    QCOMPARE(filtered.Path(), before);
+    QVERIFY(filtered.setPath(m_dir.path()) == 0);
+    QCOMPARE(filtered.names(), QStringList{"two.jpg"});
 }
 
 QTEST_MAIN(tst_filelists)
