@@ -3,7 +3,7 @@
 // (djpeg -scale 1/8, the floor for making a thumbnail from a JPEG), and what
 // 10,000 rows cost in memory and in repaint time.
 //
-//   thumbstrip_bench [PHOTOS]     PHOTOS 4000 x 3000 JPEGs (default 200)
+//   bench_thumbstrip [PHOTOS]     PHOTOS 4000 x 3000 JPEGs (default 200)
 //
 // The 10,000-row part runs in a child process of its own, so that its peak
 // memory is the strip's alone.
