@@ -1,5 +1,6 @@
 #include "testsupport.h"
 #include "program.h"
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -48,6 +49,15 @@ QString writePicture(const QString& path, int width, int height, Qt::GlobalColor
     const QString fmt = path.endsWith(".dib", Qt::CaseInsensitive) ? "bmp" : QString();
     img.save(path, fmt.isEmpty() ? nullptr : fmt.toLatin1().constData());
     return path;
+}
+
+QByteArray jpegBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "JPG");
+    return bytes;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -3,6 +3,7 @@
 // fresh temporary folders.
 
 #include "messagebox.h"
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ private:
 
 /// Writes a small picture file (format from the suffix) and returns its path.
 QString writePicture(const QString& path, int width, int height, Qt::GlobalColor color = Qt::red);
+/// The JPEG file a picture would be saved as, as bytes (to cut short or damage).
+QByteArray jpegBytes(const QImage& image);
 /// Writes bytes to a file.
 void writeFile(const QString& path, const QByteArray& bytes);
 

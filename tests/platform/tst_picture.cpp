@@ -1,7 +1,6 @@
 #include "imageframe.h"
 #include "picture.h"
 #include "testsupport.h"
-#include <QBuffer>
 #include <QImageWriter>
 #include <QtTest>
 
@@ -77,10 +76,7 @@ void tst_picture::badFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QImage img(64, 64, QImage::Format_RGB32);
     img.fill(Qt::blue);
-    QByteArray jpeg;
-    QBuffer buf(&jpeg);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG");
+    const QByteArray jpeg = octest::jpegBytes(img);
     QTest::newRow("zero bytes") << QByteArray();
     QTest::newRow("text named jpg") << QByteArray("this is not a picture\n");
     QTest::newRow("header only") << jpeg.left(20);

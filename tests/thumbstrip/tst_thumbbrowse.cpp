@@ -2,7 +2,6 @@
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "twips.h"
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -436,12 +435,7 @@ void TestThumbBrowse::badPicturesKeepTheirRow_data()
     bigBmp += info + QByteArray(64, 'x');
     QImage ok(64, 64, QImage::Format_RGB32);
     ok.fill(Qt::red);
-    QByteArray jpeg;
-    {
-        QBuffer buf(&jpeg);
-        buf.open(QIODevice::WriteOnly);
-        ok.save(&buf, "JPG");
-    }
+    const QByteArray jpeg = octest::jpegBytes(ok);
     QTest::newRow("missing") << "missing.jpg" << QByteArray();
     QTest::newRow("empty") << "empty.jpg" << QByteArray("");
     QTest::newRow("not a picture") << "text.jpg" << QByteArray("hello, this is no picture");

@@ -14,7 +14,6 @@
 #include "twips.h"
 #include "volumes.h"
 #include <QAction>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
@@ -219,10 +218,7 @@ void tst_main::clickOnBadFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QImage img(300, 300, QImage::Format_RGB32);
     img.fill(Qt::yellow);
-    QByteArray jpeg;
-    QBuffer buf(&jpeg);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG");
+    const QByteArray jpeg = octest::jpegBytes(img);
     QByteArray corrupt = jpeg;
     for (int i = 150; i < corrupt.size(); ++i) corrupt[i] = char(i * 7);
     QTest::newRow("zero bytes") << QByteArray();
@@ -264,10 +260,7 @@ void tst_main::truncatedPhotoShowsWhatCouldBeRead()
     QImage img(400, 300, QImage::Format_RGB32);
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x) img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-    QByteArray jpeg;
-    QBuffer buf(&jpeg);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG");
+    const QByteArray jpeg = octest::jpegBytes(img);
     octest::writeFile(m_dir->path() + "/half.jpg", jpeg.left(jpeg.size() / 2));
     Main* m = start();
     m->File1->setListIndex(0);
