@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media window's player and start-up.
 //   bench_media [--quick]
 // 1. Ocellan's start-up as built (the player made at the first file) against a

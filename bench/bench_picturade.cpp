@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picturade's costs that grow with the input, each against a reference
 // measured in the same run:
 //  1. a photo larger than the screen, decoded only where the screen shows it,

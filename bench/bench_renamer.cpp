@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renamer over one folder of many files: select all and preview at 1,000
 // and at 10,000 files (their time should grow no faster than the count), and
 // the rename of 10,000 files against a plain renameat2 loop over the same old

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast LoadThumbs fills the main window's strip from camera-sized photos,
 // against libjpeg-turbo's own scaled decode of the same files in the same run
 // (djpeg -scale 1/8, the floor for making a thumbnail from a JPEG), and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ocellan's main window: showing a large photo, starting up, listing a folder.
 //   bench_viewer [--quick]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program started by bench_viewer: either a bare main window with a menu bar
 // (--bare) or Ocellan's own start-up; each quits as soon as its window is on
 // the screen, so the parent can time the whole start of a process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picturade's own pictures, painted when the program starts: the window icon
 // and the editor's two decorations. Nothing is read from a file.

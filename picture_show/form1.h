@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form1, the playlist editor and Picturade's start-up window: walk drives and
 // folders, add every picture file of a folder to the playlist, clear it, set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "inputcodes.h"
 #include "form2.h"
 #include "controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form2, the show window: the stored playlist full screen on black, one
 // picture at a time, centred, for the stored number of seconds, round and

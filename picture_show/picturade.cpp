@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picturade: a playlist editor and a full-screen picture show.
 #include "artwork.h"
 #include "form1.h"

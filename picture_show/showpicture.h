@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The show's plain image control: it takes the size of the picture put into
 // it and draws it at that size, never stretched. A picture larger than the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The show window's state. It lives as long as the program runs: unloading
 // the show window destroys its widgets, not this, and the next opening of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "showstore.h"
 #include "numbers.h"
 #include "settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where Picturade keeps what outlives a run: its three settings and its
 // playlist, as text values in the settings store under the application name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pieces the windows' layouts share: colours and fonts by their classic
 // names, and the few simple controls whose behaviour differs from Qt's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The classic numbers of mouse and key events: buttons 1 left, 2 right,
 // 4 middle; shift state 1 Shift, 2 Ctrl, 4 Alt; key codes as the virtual-key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Modal message boxes with the classic buttons value: 0 OK, 1 OK and Cancel,
 // plus 16 critical, 32 question, 48 exclamation icon. Results: 1 OK, 2 Cancel.

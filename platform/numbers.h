@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rounding as the programs' number conversions do it: to the nearest whole
 // number, a value exactly halfway going to the even neighbour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A loaded picture, as the picture loader returns it. It reports its size in
 // HIMETRIC (hundredths of a millimetre at 96 dots per inch) and a handle that

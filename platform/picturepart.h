@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures shown at their own size where only part of them can be seen (a
 // photo larger than the screen): only that part is decoded, so a large photo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A read-only registry with the classic calls: open a key under a root, query
 // a value's type and length, query it into a buffer, close the key. Callers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renaming that never replaces: rename(2) silently overwrites an existing
 // target, so a rename here fails instead when the new name exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user store of text settings: application, section, key -> text.
 // One INI file per application under $XDG_CONFIG_HOME/<application>/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours are 32-bit values: 0x00BBGGRR for a plain colour, or 0x80000000 plus
 // an index into the system colour table, answered from the application palette.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry's answers on this machine. A Linux desktop has no registry, so
 // the few values the programs read come from where the same facts live here:

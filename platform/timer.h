@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A timer that ticks every Interval ms (at most 65,535) while Enabled;
 // an interval of 0 gives no ticks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "trash.h"
 #include <QFile>
 #include <gio/gio.h>

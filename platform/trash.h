@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Deleting a file the way a desktop user can undo: it goes to the trash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window and control positions are kept in twips, as the layouts are written;
 // Qt works in logical pixels. These helpers are the one place that converts.

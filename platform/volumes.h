@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives are the mounted volumes that hold real file systems, "/" first.
 // A drive's text is its root path, followed by " [label]" when it has a label.

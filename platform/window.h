@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program window with the classic life cycle: loaded hidden on first
 // reference (its load step runs once), shown and hidden, a close request that

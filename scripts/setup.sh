@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the programs and the tests need,
 # then configures and builds into build/. Installing needs root (or sudo);
 # when every package is already there, nothing is installed and no root is needed.

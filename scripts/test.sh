@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up (see setup.sh), then every test: unit tests offscreen, end-to-end
 # runs of the real programs under Xvfb.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host's property store: the form data in which a host keeps the designer
 // properties of the controls it places.

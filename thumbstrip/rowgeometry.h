@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the parts of a strip row lie, which row a pointer position hits, and
 // the other plain rules of the thumbnail strip. All lengths are the pane's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thumbnail strip: a vertical strip of rows, one a picture, each with the
 // picture stretched to a fixed size, then its caption, size and date, on rows

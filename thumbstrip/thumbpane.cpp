@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "thumbpane.h"
 #include "inputcodes.h"
 #include "rowgeometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch renamer, captioned "Tessarel": the user picks a folder and a
 // pattern, selects files, and gives every selected file a new name built from

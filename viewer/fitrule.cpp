@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fitrule.h"
 
 int PictureFitMode(double frameWidthTwips, double frameHeightTwips, int pictureWidthHimetric,

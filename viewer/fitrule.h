@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture fit rule: zoom a picture whose HIMETRIC size exceeds the frame's
 // size in twips in either direction, else show it at its own size. The two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: the program's title with a light echo, its version,
 // description and notices, whom this machine is registered to, and a button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window: the program's help page in a browser control. Its work is
 // done by the main window's Contents command and by the browser itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The media player window: drive, directory and file lists of sound and video
 // files on the left, the player on the right.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programs' icons, painted rather than shipped as files.
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer's main window: the drive, directory and file lists, the picture
 // frame, the thumbnail strip and the menu bar from which everything else is

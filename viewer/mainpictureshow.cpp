@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder picture show: every name of the file list in turn, one a tick.
 #include "dirlist.h"
 #include "drivelist.h"

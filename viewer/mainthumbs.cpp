@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the thumbnail strip from the file list, and answering its clicks.
 #include "events.h"
 #include "filelist.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The media window's player control. Given a file name it opens the file and
 // plays it by itself; given "" it stops and holds nothing. A file it cannot

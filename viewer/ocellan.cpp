@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ocellan: the picture viewer.
 #include "main.h"
 #include "program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the renamer builds new file names: the old name's parts, the typed name
 // text and a running, zero-padded counter. Nothing here touches a window or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Looks inside a PDF file written by Qt's PDF printer: its pages and the
 // pictures drawn on them, so print tests can check what reached the paper.

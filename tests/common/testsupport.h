@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared test seams: scripted message boxes, the end-of-program hook and
 // fresh temporary folders.

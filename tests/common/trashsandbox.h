@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A desktop trash of the test's own. HOME and XDG_DATA_HOME point into one
 // fresh temporary folder, so a trashed file lands in <root>/data/Trash on the

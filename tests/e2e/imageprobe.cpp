@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a screenshot and answers questions about it, so end-to-end scripts can
 // check what a user would see:
 //   imageprobe FILE mean X Y W H        -> "R G B" mean colour of the rectangle

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared steps of the end-to-end scripts: a private X server, screenshots,
 # and waiting for windows. Source it; it sets DISPLAY and cleans up on exit.
 set -euo pipefail

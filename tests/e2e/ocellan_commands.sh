@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ocellan's Delete and folder picture show, as a user drives them: in a
 # program folder with three pictures, the third is selected and deleted with
 # Ctrl+D and OK (it lies in the trash afterwards); then Ctrl+Z shows the two

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From Ocellan's main window: "&Media Player" swaps to the media window, whose
 # player plays a clicked sound and whose "&Ocellan" swaps back; Ctrl+H shows
 # the help page beside the main window; "&About" shows the About box and Esc

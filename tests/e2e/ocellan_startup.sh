@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ocellan starts maximised with its default picture, shows a clicked picture,
 # and ends on Ctrl+E with exit status 0.
 source "$OC_E2E_LIB"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # LoadThumbs (Alt+L) fills the strip at the right edge with a row for each of
 # a dozen pictures beside the program, and a click on a row shows its picture
 # in the frame.

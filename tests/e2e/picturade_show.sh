@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Picturade with a stored playlist of three pictures, a delay of 1 s and
 # auto-start on: the show opens at once, full screen; each picture in turn
 # stands centred on black with its path in yellow at the top left; a key

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From Ocellan, Ctrl+O opens the renamer "Tessarel". The user types their way
 # through its folder list to a folder of photos, selects all, types a name,
 # looks at the preview and renames with OK on the confirmation: the files

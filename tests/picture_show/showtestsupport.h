@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Picturade tests share: a record of every access to the show store,
 // in order, and a fresh store for each case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist editor: its load step, Add All, Clear List, Set Timer, the two
 // options, the drive change, Start, Quit and the close box.
 #include "controls.h"

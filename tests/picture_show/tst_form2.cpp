@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show window: its load step, the ticks round the playlist, centring,
 // pause and resume, the buttons and keys that end it, and its state, which
 // outlives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show's image control: it takes the picture's own size, and decodes only
 // the part that its window shows.
 #include "showpicture.h"

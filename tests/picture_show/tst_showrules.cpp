@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's extension and delay rules and the show's centring arithmetic.
 #include "showrules.h"
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show store: which keys are read and written, in which order, with which
 // defaults, and how the readers turn stored text into numbers.
 #include "showstore.h"

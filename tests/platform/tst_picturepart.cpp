@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding part of a picture at its own size, and reading its size from the header.
 #include "picturepart.h"
 #include "testsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing a window: what it shows reaches the page, at its screen size or
 // reduced to fit; no printer, or a printer that fails, shows nothing.
 #include "pdfprobe.h"

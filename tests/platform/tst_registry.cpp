@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry layer's classic calls over an in-memory backend, and the
 // answers this machine gives when no backend is installed.
 #include "memoryregistry.h"

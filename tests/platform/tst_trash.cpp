@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trash: a trashed file can always be brought back, and a file that no
 // trash takes stays where it was.
 #include "testsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser control: a page read afresh on each navigation and shown from
 // its top, local links followed inside it, and an unreadable page shown as
 // the browser's own "cannot be displayed" page.

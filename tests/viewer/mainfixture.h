@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the viewer's main window as the program starts it: from a program
 // folder of its own (default picture included), then turned to a folder of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its load step over an in-memory registry, the version text,
 // the System Info button, and the ways it closes and opens afresh.
 #include "frmabout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window as the main window's Contents command opens it: one
 // window, navigated anew each time, loaded again after a close, a missing
 // page shown as the browser shows it; its Exit and Print entries.

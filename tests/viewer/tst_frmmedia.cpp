@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media player window among the program's windows: loaded hidden at
 // start with nothing of the media framework made, shown by "&Media Player"
 // on the program folder, a file click playing it under its caption, "&Ocellan"

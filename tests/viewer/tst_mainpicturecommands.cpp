@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cut, Paste, Print and Delete of the viewer's main window.
 #include "filelist.h"
 #include "imageframe.h"

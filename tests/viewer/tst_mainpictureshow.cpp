@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder picture show of the viewer's main window, driven tick by tick.
 #include "drivelist.h"
 #include "filelist.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media window's player control over Qt's GStreamer backend: generated
 // sound and video files play through to their end (with no sound device on
 // a test machine), a file it cannot open is reported once and playing goes

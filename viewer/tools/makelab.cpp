@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the viewer's default picture, a small laboratory scene, and writes it
 // as a JPEG: makelab OUTPUT
 #include <QGuiApplication>
