@@ -43,7 +43,8 @@ void writePhoto(const QString& path, int w, int h)
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const int n = int(rng->bounded(24));
-            line[x] = qRgb((x * 255 / w + n) & 255, (y * 255 / h + n) & 255, ((x + y) / 16 + n) & 255);
+            line[x] =
+                qRgb((x * 255 / w + n) & 255, (y * 255 / h + n) & 255, ((x + y) / 16 + n) & 255);
         }
     }
     img.save(path, "JPG", 88);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inputcodes.h"
 #include "form2.h"
 #include "controls.h"
 #include "events.h"
 #include "form1.h"
+#include "inputcodes.h"
 #include "showpicture.h"
 #include "showrules.h"
 #include "showstore.h"

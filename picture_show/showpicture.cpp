@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inputcodes.h"
 #include "showpicture.h"
+#include "inputcodes.h"
 #include "picturepart.h"
 #include "showrules.h"
 #include "twips.h"

@@ -30,12 +30,14 @@ void setForeColor(QWidget* w, OleColor c)
 QFont classicFont(const QString& family, double points, bool bold, bool underline)
 {
     QFont f(family);
-    const bool serif = family.contains(QLatin1String("Serif")) && !family.contains(QLatin1String("Sans"));
+    const bool serif =
+        family.contains(QLatin1String("Serif")) && !family.contains(QLatin1String("Sans"));
     // The classic faces are narrow; where they are missing, prefer the
     // metric-compatible Liberation faces to fontconfig's wider default, so the
     // fixed-size captions still fit.
-    f.setFamilies(serif ? QStringList{family, "Liberation Serif", "Times New Roman", "serif"}
-                        : QStringList{family, "Liberation Sans", "Arial", "Helvetica", "sans-serif"});
+    f.setFamilies(serif
+                      ? QStringList{family, "Liberation Serif", "Times New Roman", "serif"}
+                      : QStringList{family, "Liberation Sans", "Arial", "Helvetica", "sans-serif"});
     f.setStyleHint(serif ? QFont::Serif : QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -51,9 +53,12 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption,
 int CheckBox::Value() const
 {
     switch (checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
     }
 }
 

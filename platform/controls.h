@@ -19,25 +19,25 @@ QFont classicFont(const QString& family, double points, bool bold = false, bool 
 /// real change of the value, also when code sets it.
 class CheckBox : public QCheckBox {
     Q_OBJECT
-public:
+  public:
     explicit CheckBox(const QString& caption, QWidget* parent = nullptr);
     int Value() const;
     void setValue(int v);
-Q_SIGNALS:
+  Q_SIGNALS:
     void Click();
 };
 
 /// A line drawn between two points given in twips relative to its parent.
 class LineControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     LineControl(QWidget* parent, double x1, double y1, double x2, double y2, OleColor color,
                 int widthPx = 1);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     QPoint m_a, m_b;
     QColor m_color;
     int m_width;

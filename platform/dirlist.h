@@ -10,7 +10,7 @@ namespace oc {
 /// a real change of Path, whether the user or code made it.
 class DirList : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit DirList(QWidget* parent = nullptr);
 
     QString Path() const { return m_path; }
@@ -26,14 +26,14 @@ public:
     /// that shows the tree does not count.
     void keyboardSearch(const QString& search) override;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Change();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     bool fill(const QString& path);
     void openItem(QListWidgetItem* item);
     QString m_path;

@@ -18,17 +18,23 @@ void DriveList::fill()
 {
     const QSignalBlocker block(this);
     clear();
-    for (const Volume& v : volumes()) addItem(v.text());
+    for (const Volume& v : volumes())
+        addItem(v.text());
 }
 
-QString DriveList::Drive() const { return m_drive; }
+QString DriveList::Drive() const
+{
+    return m_drive;
+}
 
 void DriveList::setDrive(const QString& text)
 {
     Volume v;
     if (!volumeForDriveText(text, &v)) {
-        if (text.startsWith('/')) v = volumeOf(text);
-        else return;
+        if (text.startsWith('/'))
+            v = volumeOf(text);
+        else
+            return;
     }
     const QString t = v.text();
     {

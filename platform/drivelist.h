@@ -8,7 +8,7 @@ namespace oc {
 /// drive, whether the user or code made it.
 class DriveList : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit DriveList(QWidget* parent = nullptr);
 
     /// The current drive's text.
@@ -18,10 +18,10 @@ public:
     void setDrive(const QString& text);
     void Refresh();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Change();
 
-private:
+  private:
     void fill();
     void onActivated(int index);
     QString m_drive;

@@ -9,12 +9,16 @@ namespace {
 int g_pointer = PointerDefault;
 }
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void SetMousePointer(int pointer)
 {
     // One override at a time: the pointer is a program-wide state, not a stack.
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     g_pointer = pointer;
     if (pointer == PointerHourglass)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -22,6 +26,9 @@ void SetMousePointer(int pointer)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
 }
 
-int MousePointer() { return g_pointer; }
+int MousePointer()
+{
+    return g_pointer;
+}
 
 } // namespace oc

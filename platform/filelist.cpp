@@ -4,10 +4,10 @@
 #include "volumes.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QFocusEvent>
-#include <QShowEvent>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QStringDecoder>
 #include <QStringListModel>
 #include <algorithm>
@@ -45,18 +45,23 @@ bool wildMatch(const QChar* n, qsizetype nl, const QChar* p, qsizetype pl)
             return false;
         }
     }
-    while (pi < pl && p[pi] == '*') ++pi;
+    while (pi < pl && p[pi] == '*')
+        ++pi;
     return pi == pl;
 }
 
 int compareDigits(const QString& a, qsizetype& i, const QString& b, qsizetype& j)
 {
     qsizetype si = i, sj = j;
-    while (si < a.size() && a[si] == '0') ++si;
-    while (sj < b.size() && b[sj] == '0') ++sj;
+    while (si < a.size() && a[si] == '0')
+        ++si;
+    while (sj < b.size() && b[sj] == '0')
+        ++sj;
     qsizetype ei = si, ej = sj;
-    while (ei < a.size() && a[ei].isDigit()) ++ei;
-    while (ej < b.size() && b[ej].isDigit()) ++ej;
+    while (ei < a.size() && a[ei].isDigit())
+        ++ei;
+    while (ej < b.size() && b[ej].isDigit())
+        ++ej;
     const qsizetype la = ei - si, lb = ej - sj;
     int r = 0;
     if (la != lb) {
@@ -77,7 +82,10 @@ int compareDigits(const QString& a, qsizetype& i, const QString& b, qsizetype& j
 } // namespace
 
 namespace {
-inline char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline char16_t foldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 } // namespace
 
 bool naturalLess(const QString& a, const QString& b)
@@ -120,7 +128,8 @@ QStringList FileList::splitPattern(const QString& pattern)
 bool FileList::matchesPattern(const QString& name, const QStringList& patterns)
 {
     for (const QString& p : patterns)
-        if (p == "*" || wildMatch(name.constData(), name.size(), p.constData(), p.size())) return true;
+        if (p == "*" || wildMatch(name.constData(), name.size(), p.constData(), p.size()))
+            return true;
     return false;
 }
 
@@ -136,7 +145,8 @@ QStringList FileList::listFolder(const QString& folder, const QStringList& patte
     QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (dirent* e = ::readdir(d)) {
         const char* raw = e->d_name;
-        if (raw[0] == '.' && (!showHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
+        if (raw[0] == '.' && (!showHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
         bool isFile = e->d_type == DT_REG;
         if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
             struct stat st;
@@ -241,7 +251,10 @@ bool FileList::relist(const QString& path)
     return true;
 }
 
-void FileList::Refresh() { relist(m_path); }
+void FileList::Refresh()
+{
+    relist(m_path);
+}
 
 QString FileList::List(int index) const
 {
@@ -269,7 +282,10 @@ void FileList::setListIndex(int index)
     scrollTo(mi);
 }
 
-QString FileList::FileName() const { return List(ListIndex()); }
+QString FileList::FileName() const
+{
+    return List(ListIndex());
+}
 
 bool FileList::Selected(int index) const
 {
@@ -288,7 +304,8 @@ int FileList::SelectedCount() const
 {
     // Sum the ranges: probing each row against a fragmented selection is quadratic.
     int n = 0;
-    for (const QItemSelectionRange& r : selectionModel()->selection()) n += r.height();
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        n += r.height();
     return n;
 }
 
@@ -299,7 +316,10 @@ void FileList::selectAllEntries()
     selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
 }
 
-void FileList::selectNoEntries() { selectionModel()->clearSelection(); }
+void FileList::selectNoEntries()
+{
+    selectionModel()->clearSelection();
+}
 
 void FileList::onCurrentChanged()
 {
@@ -320,8 +340,8 @@ void FileList::mouseReleaseEvent(QMouseEvent* e)
     // A click on the item that was already current is a click all the same.
     if (at.isValid() && at.row() == m_pressRow && at.row() == ListIndex()) Q_EMIT Click();
     m_pressRow = -2;
-    Q_EMIT MouseUp(classicButton(e->button()), classicShift(e->modifiers()), float(e->position().x()),
-                   float(e->position().y()));
+    Q_EMIT MouseUp(classicButton(e->button()), classicShift(e->modifiers()),
+                   float(e->position().x()), float(e->position().y()));
 }
 
 void FileList::mouseDoubleClickEvent(QMouseEvent* e)

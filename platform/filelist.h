@@ -13,7 +13,7 @@ namespace oc {
 /// (mouse, keyboard or code) to an entry, and on a click on the current entry.
 class FileList : public QListView {
     Q_OBJECT
-public:
+  public:
     enum MultiSelectMode { MultiSelectNone = 0, MultiSelectSimple = 1, MultiSelectExtended = 2 };
 
     explicit FileList(QWidget* parent = nullptr);
@@ -52,21 +52,21 @@ public:
     static QStringList splitPattern(const QString& pattern);
     static bool matchesPattern(const QString& name, const QStringList& patterns);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Click();
     void DblClick();
     void MouseUp(int button, int shift, float x, float y);
     void PathChange();
     void PatternChange();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     bool relist(const QString& path);
     /// The names, read now if the folder has not been read yet.
     const QStringList& entries() const;

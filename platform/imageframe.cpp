@@ -28,20 +28,35 @@ void ImageFrame::setPictureSizeMode(int mode)
     update();
 }
 
-void ImageFrame::setBackColor(OleColor c) { oc::setBackColor(this, c); }
+void ImageFrame::setBackColor(OleColor c)
+{
+    oc::setBackColor(this, c);
+}
 
 void ImageFrame::setSpecialEffect(int effect)
 {
     switch (effect) {
-    case 1: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
-    case 2: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
-    default: setFrameStyle(QFrame::NoFrame); break;
+    case 1:
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        break;
+    case 2:
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
+    default:
+        setFrameStyle(QFrame::NoFrame);
+        break;
     }
     setLineWidth(effect ? 2 : 0);
 }
 
-double ImageFrame::WidthTwips() const { return pxToTwips(width()); }
-double ImageFrame::HeightTwips() const { return pxToTwips(height()); }
+double ImageFrame::WidthTwips() const
+{
+    return pxToTwips(width());
+}
+double ImageFrame::HeightTwips() const
+{
+    return pxToTwips(height());
+}
 
 QRect ImageFrame::pictureRect() const
 {
@@ -49,7 +64,8 @@ QRect ImageFrame::pictureRect() const
     const QRect area = contentsRect();
     const QSize own = m_picture.pixelSize();
     switch (m_mode) {
-    case Stretch: return area;
+    case Stretch:
+        return area;
     case Zoom: {
         const QSize s = own.scaled(area.size(), Qt::KeepAspectRatio);
         return QRect(area.x() + (area.width() - s.width()) / 2,
@@ -77,8 +93,9 @@ void ImageFrame::paintEvent(QPaintEvent* e)
     const QSize target = (QSizeF(r.size()) * dpr).toSize();
     if (m_cache.isNull() || m_cacheFor != target) {
         const QImage img = m_picture.image();
-        QImage scaled = img.size() == target ? img
-                        : img.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage scaled = img.size() == target
+                            ? img
+                            : img.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_cache = QPixmap::fromImage(scaled);
         m_cache.setDevicePixelRatio(dpr);
         m_cacheFor = target;

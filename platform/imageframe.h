@@ -12,7 +12,7 @@ namespace oc {
 /// centred, on the back colour.
 class ImageFrame : public QFrame {
     Q_OBJECT
-public:
+  public:
     enum SizeMode { Clip = 0, Stretch = 1, Zoom = 3 };
 
     explicit ImageFrame(QWidget* parent = nullptr);
@@ -31,11 +31,11 @@ public:
     /// The rectangle the picture is drawn into, in widget pixels (empty without a picture).
     QRect pictureRect() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     oc::Picture m_picture;
     int m_mode = Clip;
     QPixmap m_cache;

@@ -10,7 +10,10 @@ namespace {
 MessageBoxHook g_hook;
 }
 
-void setMessageBoxHook(MessageBoxHook hook) { g_hook = std::move(hook); }
+void setMessageBoxHook(MessageBoxHook hook)
+{
+    g_hook = std::move(hook);
+}
 
 int MsgBox(const QString& text, int buttons, const QString& title)
 {
@@ -21,10 +24,18 @@ int MsgBox(const QString& text, int buttons, const QString& title)
     box.setWindowTitle(call.title);
     box.setText(text);
     switch (buttons & 0x70) {
-    case MbCritical: box.setIcon(QMessageBox::Critical); break;
-    case MbQuestion: box.setIcon(QMessageBox::Question); break;
-    case MbExclamation: box.setIcon(QMessageBox::Warning); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case MbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     if ((buttons & 0x0F) == MbOkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -17,7 +17,10 @@ namespace {
 std::atomic<long> g_nextHandle{1};
 }
 
-int pixelsToHimetric(int pixels) { return int(std::lround(pixels * 2540.0 / 96.0)); }
+int pixelsToHimetric(int pixels)
+{
+    return int(std::lround(pixels * 2540.0 / 96.0));
+}
 
 Picture::Picture(const QImage& image)
 {
@@ -29,12 +32,30 @@ Picture::Picture(const QImage& image)
     m_d = d;
 }
 
-long Picture::Handle() const { return m_d ? m_d->handle : 0; }
-int Picture::Width() const { return m_d ? pixelsToHimetric(m_d->pixelSize.width()) : 0; }
-int Picture::Height() const { return m_d ? pixelsToHimetric(m_d->pixelSize.height()) : 0; }
-QSize Picture::pixelSize() const { return m_d ? m_d->pixelSize : QSize(); }
-QImage Picture::image() const { return m_d ? m_d->image : QImage(); }
-QString Picture::sourcePath() const { return m_d ? m_d->path : QString(); }
+long Picture::Handle() const
+{
+    return m_d ? m_d->handle : 0;
+}
+int Picture::Width() const
+{
+    return m_d ? pixelsToHimetric(m_d->pixelSize.width()) : 0;
+}
+int Picture::Height() const
+{
+    return m_d ? pixelsToHimetric(m_d->pixelSize.height()) : 0;
+}
+QSize Picture::pixelSize() const
+{
+    return m_d ? m_d->pixelSize : QSize();
+}
+QImage Picture::image() const
+{
+    return m_d ? m_d->image : QImage();
+}
+QString Picture::sourcePath() const
+{
+    return m_d ? m_d->path : QString();
+}
 
 Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode drawn)
 {

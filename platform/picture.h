@@ -12,8 +12,8 @@
 namespace oc {
 
 class Picture {
-public:
-    Picture() = default; ///< the empty picture
+  public:
+    Picture() = default;                   ///< the empty picture
     explicit Picture(const QImage& image); ///< an in-memory picture (clipboard), its own size
 
     bool isEmpty() const { return !m_d; }
@@ -29,7 +29,7 @@ public:
     QImage image() const;
     QString sourcePath() const;
 
-private:
+  private:
     friend Picture LoadPicture(const QString&, QSize, Qt::AspectRatioMode);
     struct Data;
     std::shared_ptr<const Data> m_d;

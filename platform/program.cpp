@@ -18,16 +18,28 @@ QString programTitle()
 {
     return g_title.isEmpty() ? QCoreApplication::applicationName() : g_title;
 }
-void setProgramTitle(const QString& title) { g_title = title; }
+void setProgramTitle(const QString& title)
+{
+    g_title = title;
+}
 
 QString programFolder()
 {
     return g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder;
 }
-void setProgramFolder(const QString& folder) { g_folder = folder; }
+void setProgramFolder(const QString& folder)
+{
+    g_folder = folder;
+}
 
-const VersionInfo& programVersion() { return g_version; }
-void setProgramVersion(const VersionInfo& v) { g_version = v; }
+const VersionInfo& programVersion()
+{
+    return g_version;
+}
+void setProgramVersion(const VersionInfo& v)
+{
+    g_version = v;
+}
 
 void EndProgram(int exitCode)
 {
@@ -42,8 +54,17 @@ void EndProgram(int exitCode)
     std::_Exit(exitCode);
 }
 
-bool programEnded() { return g_ended; }
-void setEndProgramHook(std::function<void(int)> hook) { g_endHook = std::move(hook); }
-void resetProgramEnded() { g_ended = false; }
+bool programEnded()
+{
+    return g_ended;
+}
+void setEndProgramHook(std::function<void(int)> hook)
+{
+    g_endHook = std::move(hook);
+}
+void resetProgramEnded()
+{
+    g_ended = false;
+}
 
 } // namespace oc

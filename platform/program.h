@@ -17,7 +17,10 @@ QString programFolder();
 void setProgramFolder(const QString& folder);
 
 /// The full-path rule: folder + "/" + name, with no test for a trailing separator.
-inline QString fullPath(const QString& folder, const QString& name) { return folder + "/" + name; }
+inline QString fullPath(const QString& folder, const QString& name)
+{
+    return folder + "/" + name;
+}
 
 struct VersionInfo {
     int major = 1;

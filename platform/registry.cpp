@@ -24,7 +24,10 @@ const RegistryBackend& backend()
     return g_backend ? *g_backend : system;
 }
 
-bool isRoot(RegKey k) { return k >= 0x80000000 && k <= 0x80000006; }
+bool isRoot(RegKey k)
+{
+    return k >= 0x80000000 && k <= 0x80000006;
+}
 
 } // namespace
 

@@ -45,7 +45,7 @@ struct RegistryValue {
 /// Where the answers come from. Key paths use "\" between their parts; key
 /// paths and value names are compared without regard to case.
 class RegistryBackend {
-public:
+  public:
     virtual ~RegistryBackend() = default;
     virtual bool hasKey(RegKey root, const QString& path) const = 0;
     virtual std::optional<RegistryValue> value(RegKey root, const QString& path,

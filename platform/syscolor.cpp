@@ -10,32 +10,58 @@ QColor systemColor(unsigned index)
 {
     const QPalette pal = QGuiApplication::palette();
     switch (index) {
-    case 0: return pal.color(QPalette::Active, QPalette::Button);          // scroll bar
-    case 1: return pal.color(QPalette::Active, QPalette::Window);          // desktop
-    case 2: return pal.color(QPalette::Active, QPalette::Highlight);       // active caption
-    case 3: return pal.color(QPalette::Inactive, QPalette::Highlight);     // inactive caption
-    case 4: return pal.color(QPalette::Active, QPalette::Window);          // menu
-    case 5: return pal.color(QPalette::Active, QPalette::Base);            // window
-    case 6: return pal.color(QPalette::Active, QPalette::WindowText);      // window frame
-    case 7: return pal.color(QPalette::Active, QPalette::WindowText);      // menu text
-    case 8: return pal.color(QPalette::Active, QPalette::Text);            // window text
-    case 9: return pal.color(QPalette::Active, QPalette::HighlightedText); // caption text
-    case 10: return pal.color(QPalette::Active, QPalette::Mid);            // active border
-    case 11: return pal.color(QPalette::Inactive, QPalette::Midlight);     // inactive border
-    case 12: return pal.color(QPalette::Active, QPalette::Dark);           // app workspace
-    case 13: return pal.color(QPalette::Active, QPalette::Highlight);
-    case 14: return pal.color(QPalette::Active, QPalette::HighlightedText);
-    case 15: return pal.color(QPalette::Active, QPalette::Button);          // button face
-    case 16: return pal.color(QPalette::Active, QPalette::Dark);            // button shadow
-    case 17: return pal.color(QPalette::Disabled, QPalette::Text);          // grey text
-    case 18: return pal.color(QPalette::Active, QPalette::ButtonText);
-    case 19: return pal.color(QPalette::Inactive, QPalette::WindowText);    // inactive caption text
-    case 20: return pal.color(QPalette::Active, QPalette::Light);           // 3-D highlight
-    case 21: return pal.color(QPalette::Active, QPalette::Shadow);          // 3-D dark shadow
-    case 22: return pal.color(QPalette::Active, QPalette::Midlight);        // 3-D light
-    case 23: return pal.color(QPalette::Active, QPalette::ToolTipText);
-    case 24: return pal.color(QPalette::Active, QPalette::ToolTipBase);
-    default: return pal.color(QPalette::Active, QPalette::Window);
+    case 0:
+        return pal.color(QPalette::Active, QPalette::Button); // scroll bar
+    case 1:
+        return pal.color(QPalette::Active, QPalette::Window); // desktop
+    case 2:
+        return pal.color(QPalette::Active, QPalette::Highlight); // active caption
+    case 3:
+        return pal.color(QPalette::Inactive, QPalette::Highlight); // inactive caption
+    case 4:
+        return pal.color(QPalette::Active, QPalette::Window); // menu
+    case 5:
+        return pal.color(QPalette::Active, QPalette::Base); // window
+    case 6:
+        return pal.color(QPalette::Active, QPalette::WindowText); // window frame
+    case 7:
+        return pal.color(QPalette::Active, QPalette::WindowText); // menu text
+    case 8:
+        return pal.color(QPalette::Active, QPalette::Text); // window text
+    case 9:
+        return pal.color(QPalette::Active, QPalette::HighlightedText); // caption text
+    case 10:
+        return pal.color(QPalette::Active, QPalette::Mid); // active border
+    case 11:
+        return pal.color(QPalette::Inactive, QPalette::Midlight); // inactive border
+    case 12:
+        return pal.color(QPalette::Active, QPalette::Dark); // app workspace
+    case 13:
+        return pal.color(QPalette::Active, QPalette::Highlight);
+    case 14:
+        return pal.color(QPalette::Active, QPalette::HighlightedText);
+    case 15:
+        return pal.color(QPalette::Active, QPalette::Button); // button face
+    case 16:
+        return pal.color(QPalette::Active, QPalette::Dark); // button shadow
+    case 17:
+        return pal.color(QPalette::Disabled, QPalette::Text); // grey text
+    case 18:
+        return pal.color(QPalette::Active, QPalette::ButtonText);
+    case 19:
+        return pal.color(QPalette::Inactive, QPalette::WindowText); // inactive caption text
+    case 20:
+        return pal.color(QPalette::Active, QPalette::Light); // 3-D highlight
+    case 21:
+        return pal.color(QPalette::Active, QPalette::Shadow); // 3-D dark shadow
+    case 22:
+        return pal.color(QPalette::Active, QPalette::Midlight); // 3-D light
+    case 23:
+        return pal.color(QPalette::Active, QPalette::ToolTipText);
+    case 24:
+        return pal.color(QPalette::Active, QPalette::ToolTipBase);
+    default:
+        return pal.color(QPalette::Active, QPalette::Window);
     }
 }
 } // namespace

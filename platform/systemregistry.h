@@ -16,7 +16,7 @@
 namespace oc {
 
 class SystemRegistry : public RegistryBackend {
-public:
+  public:
     bool hasKey(RegKey root, const QString& path) const override;
     std::optional<RegistryValue> value(RegKey root, const QString& path,
                                        const QString& name) const override;

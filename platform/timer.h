@@ -10,7 +10,7 @@ namespace oc {
 
 class Timer : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Timer(QObject* parent = nullptr);
 
     int Interval() const { return m_interval; }
@@ -22,10 +22,10 @@ public:
     /// Runs one tick now, as the timer would.
     void fire() { Q_EMIT Tick(); }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Tick();
 
-private:
+  private:
     void apply();
     QTimer m_timer;
     int m_interval = 0;

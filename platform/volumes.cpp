@@ -21,13 +21,15 @@ std::map<QString, QString>& lastFolders()
 bool isRealFileSystem(const QStorageInfo& si)
 {
     static const QSet<QByteArray> pseudo = {
-        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "pstore",
-        "bpf", "tracefs", "debugfs", "mqueue", "hugetlbfs", "fusectl", "configfs", "autofs",
-        "binfmt_misc", "rpc_pipefs", "nsfs", "efivarfs", "squashfs", "overlay", "tmpfs",
-        "ramfs", "fuse.portal", "fuse.gvfsd-fuse", "nfsd", "selinuxfs", "none"};
+        "proc",        "sysfs",           "devtmpfs", "devpts",    "cgroup",      "cgroup2",
+        "securityfs",  "pstore",          "bpf",      "tracefs",   "debugfs",     "mqueue",
+        "hugetlbfs",   "fusectl",         "configfs", "autofs",    "binfmt_misc", "rpc_pipefs",
+        "nsfs",        "efivarfs",        "squashfs", "overlay",   "tmpfs",       "ramfs",
+        "fuse.portal", "fuse.gvfsd-fuse", "nfsd",     "selinuxfs", "none"};
     if (pseudo.contains(si.fileSystemType())) return false;
     const QString root = si.rootPath();
-    static const QStringList systemPlaces = {"/proc", "/sys", "/dev", "/run", "/boot/efi", "/snap", "/var/lib"};
+    static const QStringList systemPlaces = {"/proc",     "/sys",  "/dev",    "/run",
+                                             "/boot/efi", "/snap", "/var/lib"};
     for (const QString& p : systemPlaces)
         if (root == p || root.startsWith(p + '/'))
             return root.startsWith(QLatin1String("/run/media/"));
@@ -49,9 +51,15 @@ QList<Volume> realVolumes()
 
 } // namespace
 
-QList<Volume> volumes() { return g_source ? g_source() : realVolumes(); }
+QList<Volume> volumes()
+{
+    return g_source ? g_source() : realVolumes();
+}
 
-void setVolumeSource(std::function<QList<Volume>()> source) { g_source = std::move(source); }
+void setVolumeSource(std::function<QList<Volume>()> source)
+{
+    g_source = std::move(source);
+}
 
 bool isSystemDriveText(const QString& text)
 {
@@ -108,6 +116,9 @@ QString lastFolderOn(const Volume& v)
     return v.root;
 }
 
-void rememberFolder(const QString& folder) { lastFolders()[volumeOf(folder).root] = folder; }
+void rememberFolder(const QString& folder)
+{
+    lastFolders()[volumeOf(folder).root] = folder;
+}
 
 } // namespace oc

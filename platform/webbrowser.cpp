@@ -29,7 +29,10 @@ void WebBrowser::Navigate(const QString& location)
     verticalScrollBar()->setValue(0);
 }
 
-QString WebBrowser::LocationURL() const { return source().toString(); }
+QString WebBrowser::LocationURL() const
+{
+    return source().toString();
+}
 
 QString WebBrowser::notFoundPage(const QUrl& url)
 {

@@ -10,7 +10,7 @@ namespace oc {
 /// never as an empty box.
 class WebBrowser : public QTextBrowser {
     Q_OBJECT
-public:
+  public:
     explicit WebBrowser(QWidget* parent = nullptr);
 
     /// Goes to a location (a local path or a URL), reads the page afresh and
@@ -22,7 +22,7 @@ public:
     /// The page shown for a location that cannot be read.
     static QString notFoundPage(const QUrl& url);
 
-protected:
+  protected:
     QVariant loadResource(int type, const QUrl& name) override;
 };
 

@@ -32,22 +32,38 @@ Window::Window(QWidget* parent) : QMainWindow(parent), m_client(new QWidget(this
     setFont(classicFont("MS Sans Serif", 8.25));
 }
 
-Window::~Window() { registry().removeAll(this); }
+Window::~Window()
+{
+    registry().removeAll(this);
+}
 
 void Window::setClientSizeTwips(double width, double height, bool fixed)
 {
     const QSize s = twipsSize(width, height);
     m_client->setMinimumSize(fixed ? s : QSize(0, 0));
     if (fixed) m_client->setMaximumSize(s);
-    const int menuH = menuBar() && !menuBar()->actions().isEmpty() ? menuBar()->sizeHint().height() : 0;
+    const int menuH =
+        menuBar() && !menuBar()->actions().isEmpty() ? menuBar()->sizeHint().height() : 0;
     resize(s.width(), s.height() + menuH);
     if (fixed) setFixedSize(s.width(), s.height() + menuH);
 }
 
-double Window::LeftTwips() const { return pxToTwips(frameGeometry().x()); }
-double Window::TopTwips() const { return pxToTwips(frameGeometry().y()); }
-double Window::WidthTwips() const { return pxToTwips(frameGeometry().width()); }
-double Window::HeightTwips() const { return pxToTwips(frameGeometry().height()); }
+double Window::LeftTwips() const
+{
+    return pxToTwips(frameGeometry().x());
+}
+double Window::TopTwips() const
+{
+    return pxToTwips(frameGeometry().y());
+}
+double Window::WidthTwips() const
+{
+    return pxToTwips(frameGeometry().width());
+}
+double Window::HeightTwips() const
+{
+    return pxToTwips(frameGeometry().height());
+}
 
 void Window::Show()
 {
@@ -102,9 +118,15 @@ bool Window::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
-const QList<Window*>& Windows::loaded() { return registry(); }
+const QList<Window*>& Windows::loaded()
+{
+    return registry();
+}
 
-bool Windows::programEndedFlag() { return programEnded(); }
+bool Windows::programEndedFlag()
+{
+    return programEnded();
+}
 
 void Windows::load(Window* w)
 {
@@ -137,9 +159,13 @@ void Windows::destroyAll()
 {
     const QList<Window*> all = registry();
     registry().clear();
-    for (Window* w : all) delete w;
+    for (Window* w : all)
+        delete w;
 }
 
-void Windows::setLastWindowGoneHook(std::function<void()> hook) { g_lastGone = std::move(hook); }
+void Windows::setLastWindowGoneHook(std::function<void()> hook)
+{
+    g_lastGone = std::move(hook);
+}
 
 } // namespace oc

@@ -17,7 +17,7 @@ enum class UnloadReason { User, Code };
 
 class Window : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Window(QWidget* parent = nullptr);
     ~Window() override;
 
@@ -53,11 +53,11 @@ public:
 
     bool hiddenDuringLoad() const { return m_hiddenDuringLoad; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
 
-private:
+  private:
     friend class Windows;
     QWidget* m_client;
     bool m_firstMaximized = false;
@@ -68,7 +68,7 @@ private:
 
 /// The registry of loaded windows.
 class Windows {
-public:
+  public:
     /// The loaded window of type W, loading it hidden (and running its load step) if needed.
     template <class W> static W* get()
     {
@@ -104,7 +104,7 @@ public:
     /// Called when the last window has unloaded; the default quits the event loop.
     static void setLastWindowGoneHook(std::function<void()> hook);
 
-private:
+  private:
     static void load(Window* w);
     static bool programEndedFlag();
 };

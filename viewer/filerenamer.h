@@ -45,7 +45,7 @@ class LineControl;
 
 class FileRenamer : public oc::Window {
     Q_OBJECT
-public:
+  public:
     FileRenamer();
 
     void LoadStep() override;
@@ -103,7 +103,7 @@ public:
     void Command4Click();
     void mnuViewerClick();
 
-private:
+  private:
     void createMenus();
     void createControls();
     void connectEvents();

@@ -4,5 +4,6 @@
 int PictureFitMode(double frameWidthTwips, double frameHeightTwips, int pictureWidthHimetric,
                    int pictureHeightHimetric)
 {
-    return (pictureHeightHimetric > frameHeightTwips || pictureWidthHimetric > frameWidthTwips) ? 3 : 0;
+    return (pictureHeightHimetric > frameHeightTwips || pictureWidthHimetric > frameWidthTwips) ? 3
+                                                                                                : 0;
 }

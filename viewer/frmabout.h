@@ -28,7 +28,7 @@ class LineControl;
 
 class frmAbout : public oc::Window {
     Q_OBJECT
-public:
+  public:
     frmAbout();
 
     void LoadStep() override;
@@ -56,11 +56,11 @@ public:
 
     void cmdActionClick(int index);
 
-protected:
+  protected:
     /// Enter presses the focused button, else OK; Esc presses OK.
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     void createControls();
     void connectEvents();
 };

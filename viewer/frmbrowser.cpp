@@ -49,7 +49,10 @@ void frmBrowser::connectEvents()
     connect(mnuPrint, &QAction::triggered, this, &frmBrowser::mnuPrintClick);
 }
 
-void frmBrowser::mnuExitClick() { Windows::unload(this, UnloadReason::User); }
+void frmBrowser::mnuExitClick()
+{
+    Windows::unload(this, UnloadReason::User);
+}
 
 void frmBrowser::mnuPrintClick()
 {

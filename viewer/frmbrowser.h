@@ -18,7 +18,7 @@ class WebBrowser;
 
 class frmBrowser : public oc::Window {
     Q_OBJECT
-public:
+  public:
     frmBrowser();
 
     oc::WebBrowser* WebBrowser1;
@@ -32,7 +32,7 @@ public:
     /// Prints the page shown on the default printer; a failure is silent.
     void mnuPrintClick();
 
-private:
+  private:
     void createMenus();
     void connectEvents();
 };

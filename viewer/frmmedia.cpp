@@ -124,9 +124,15 @@ void frmMedia::Drive1Change()
     Dir1->setPathToDrive(Drive1->Drive());
 }
 
-void frmMedia::Dir1Change() { File1->setPath(Dir1->Path()); }
+void frmMedia::Dir1Change()
+{
+    File1->setPath(Dir1->Path());
+}
 
-void frmMedia::File1PathChange() { Dir1->setPath(File1->Path()); }
+void frmMedia::File1PathChange()
+{
+    Dir1->setPath(File1->Path());
+}
 
 void frmMedia::File1Click()
 {

@@ -24,7 +24,7 @@ class FileList;
 
 class frmMedia : public oc::Window {
     Q_OBJECT
-public:
+  public:
     frmMedia();
 
     void ActivateStep() override;
@@ -49,7 +49,7 @@ public:
     void File1Click();
     void mnuViewerClick();
 
-private:
+  private:
     void createControls();
     void createMenus();
     void connectEvents();

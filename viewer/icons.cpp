@@ -55,7 +55,8 @@ QIcon mediaIcon()
         p.drawRoundedRect(QRectF(s * 0.05, s * 0.15, s * 0.9, s * 0.7), s * 0.1, s * 0.1);
         p.setBrush(Qt::yellow);
         QPolygonF play;
-        play << QPointF(s * 0.38, s * 0.3) << QPointF(s * 0.7, s * 0.5) << QPointF(s * 0.38, s * 0.7);
+        play << QPointF(s * 0.38, s * 0.3) << QPointF(s * 0.7, s * 0.5)
+             << QPointF(s * 0.38, s * 0.7);
         p.drawPolygon(play);
     });
 }
@@ -83,6 +84,7 @@ QIcon renamerIcon()
         p.drawRect(QRectF(s * 0.2, s * 0.08, s * 0.6, s * 0.84));
         p.setPen(QPen(QColor(0, 0, 160), std::max(1.0, s / 12.0)));
         for (int i = 0; i < 3; ++i)
-            p.drawLine(QPointF(s * 0.3, s * (0.3 + 0.2 * i)), QPointF(s * 0.7, s * (0.3 + 0.2 * i)));
+            p.drawLine(QPointF(s * 0.3, s * (0.3 + 0.2 * i)),
+                       QPointF(s * 0.7, s * (0.3 + 0.2 * i)));
     });
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main.h"
+#include "controls.h"
 #include "dirlist.h"
 #include "drivelist.h"
 #include "filelist.h"
@@ -14,7 +15,6 @@
 #include "picture.h"
 #include "program.h"
 #include "propbag.h"
-#include "controls.h"
 #include "thumbbrowse.h"
 #include "timer.h"
 #include "twips.h"
@@ -214,11 +214,15 @@ void Main::dockStrip()
     tb->setGeometry(client()->width() - w, 0, w, client()->height());
 }
 
-QString Main::DefaultPicturePath() const { return programFolder() + "/images/" + "Lab.jpg"; }
+QString Main::DefaultPicturePath() const
+{
+    return programFolder() + "/images/" + "Lab.jpg";
+}
 
 Picture Main::LoadFramePicture(const QString& path, bool stretched) const
 {
-    const QSize shown = (QSizeF(Image1->contentsRect().size()) * Image1->devicePixelRatioF()).toSize();
+    const QSize shown =
+        (QSizeF(Image1->contentsRect().size()) * Image1->devicePixelRatioF()).toSize();
     return LoadPicture(path, shown, stretched ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
 }
 
@@ -258,7 +262,10 @@ void Main::Drive1Change()
     Dir1->setPathToDrive(Drive1->Drive());
 }
 
-void Main::Dir1Change() { File1->setPath(Dir1->Path()); }
+void Main::Dir1Change()
+{
+    File1->setPath(Dir1->Path());
+}
 
 void Main::File1Click()
 {
@@ -270,7 +277,10 @@ void Main::File1Click()
         MsgBox("Could not find the requested file.", MbOkOnly);
 }
 
-void Main::Select1Click() { File1->setPattern(Select1->currentText().trimmed()); }
+void Main::Select1Click()
+{
+    File1->setPattern(Select1->currentText().trimmed());
+}
 
 void Main::mnuBMPClick()
 {
@@ -302,7 +312,10 @@ void Main::mnuPlayerClick()
     Windows::get<frmMedia>()->Show();
 }
 
-void Main::mnuAboutClick() { Windows::get<frmAbout>()->Show(); }
+void Main::mnuAboutClick()
+{
+    Windows::get<frmAbout>()->Show();
+}
 
 void Main::mnuCreditsClick()
 {

@@ -33,7 +33,7 @@ class ThumbBrowse;
 
 class Main : public oc::Window {
     Q_OBJECT
-public:
+  public:
     Main();
 
     void LoadStep() override;
@@ -114,10 +114,10 @@ public:
                       std::int32_t& ThumbSize, double& ThumbDate, std::int32_t& Width,
                       std::int32_t& Height, std::int32_t& Planes, std::int32_t& Colors);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     void createControls();
     void createMenus();
     void connectEvents();

@@ -25,7 +25,7 @@ class QVideoWidget;
 
 class MediaPlayer : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MediaPlayer(QWidget* parent = nullptr);
     ~MediaPlayer() override;
 
@@ -41,7 +41,7 @@ public:
     QToolButton* playButton() const { return m_play; }
     QToolButton* stopButton() const { return m_stop; }
 
-private:
+  private:
     void createPlayer();
     void reportOpenFailure(quint64 generation);
     void onFailure();

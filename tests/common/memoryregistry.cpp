@@ -4,7 +4,10 @@
 namespace octest {
 
 namespace {
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 } // namespace
 
 bool MemoryRegistry::hasKey(oc::RegKey root, const QString& path) const
@@ -52,6 +55,9 @@ RegistryScope::RegistryScope() : m_registry(std::make_shared<MemoryRegistry>())
     oc::setRegistryBackend(m_registry);
 }
 
-RegistryScope::~RegistryScope() { oc::setRegistryBackend(nullptr); }
+RegistryScope::~RegistryScope()
+{
+    oc::setRegistryBackend(nullptr);
+}
 
 } // namespace octest

@@ -9,7 +9,7 @@
 namespace octest {
 
 class MemoryRegistry : public oc::RegistryBackend {
-public:
+  public:
     struct Entry {
         oc::RegKey root;
         QString path;
@@ -27,19 +27,19 @@ public:
     /// A plain-text value stored as usual, with its closing NUL.
     void setText(oc::RegKey root, const QString& path, const QString& name, const QString& text);
 
-private:
+  private:
     QList<QPair<oc::RegKey, QString>> m_keys;
     QList<Entry> m_values;
 };
 
 /// Installs a fresh in-memory registry and restores the system's on destruction.
 class RegistryScope {
-public:
+  public:
     RegistryScope();
     ~RegistryScope();
     MemoryRegistry& registry() { return *m_registry; }
 
-private:
+  private:
     std::shared_ptr<MemoryRegistry> m_registry;
 };
 

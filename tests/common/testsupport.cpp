@@ -20,12 +20,16 @@ MessageBoxRecorder::MessageBoxRecorder()
     });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { oc::setMessageBoxHook({}); }
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    oc::setMessageBoxHook({});
+}
 
 QStringList MessageBoxRecorder::texts() const
 {
     QStringList t;
-    for (const auto& c : m_calls) t.append(c.text);
+    for (const auto& c : m_calls)
+        t.append(c.text);
     return t;
 }
 
@@ -41,7 +45,10 @@ EndProgramRecorder::~EndProgramRecorder()
     oc::resetProgramEnded();
 }
 
-bool EndProgramRecorder::ended() const { return oc::programEnded(); }
+bool EndProgramRecorder::ended() const
+{
+    return oc::programEnded();
+}
 
 QString writePicture(const QString& path, int width, int height, Qt::GlobalColor color)
 {
@@ -73,7 +80,8 @@ QString writeWav(const QString& path, int milliseconds)
     const int samples = rate * milliseconds / 1000;
     QByteArray pcm(samples * 2, '\0');
     for (int i = 0; i < samples; ++i)
-        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)), pcm.data() + 2 * i);
+        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)),
+                                pcm.data() + 2 * i);
     QByteArray wav;
     auto u32 = [&wav](quint32 v) {
         char b[4];
@@ -111,7 +119,8 @@ QString makeVideo(const QString& path)
                   "video/x-raw,width=160,height=120,framerate=15/1", "!", "jpegenc", "!", "avimux",
                   "!", "filesink", "location=" + path});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return "gst-launch-1.0 could not make a video: " + QString::fromLocal8Bit(p.readAllStandardError());
+        return "gst-launch-1.0 could not make a video: " +
+               QString::fromLocal8Bit(p.readAllStandardError());
     if (QFileInfo(path).size() == 0) return "gst-launch-1.0 made an empty video";
     return {};
 }

@@ -13,7 +13,7 @@ namespace octest {
 
 /// Records every message box and answers from a script (then OK).
 class MessageBoxRecorder {
-public:
+  public:
     MessageBoxRecorder();
     ~MessageBoxRecorder();
     void answer(QList<int> answers) { m_answers = std::move(answers); }
@@ -21,20 +21,20 @@ public:
     void clear() { m_calls.clear(); }
     QStringList texts() const;
 
-private:
+  private:
     QList<oc::MessageBoxCall> m_calls;
     QList<int> m_answers;
 };
 
 /// Makes EndProgram record and return instead of ending the test process.
 class EndProgramRecorder {
-public:
+  public:
     EndProgramRecorder();
     ~EndProgramRecorder();
     bool ended() const;
     int count() const { return m_count; }
 
-private:
+  private:
     int m_count = 0;
 };
 

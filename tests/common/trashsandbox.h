@@ -13,7 +13,7 @@
 namespace octest {
 
 class TrashSandbox {
-public:
+  public:
     TrashSandbox();
     /// False when GLib had read the folders before the sandbox set them.
     bool isValid() const { return m_valid; }
@@ -33,7 +33,7 @@ public:
     /// overwrite a file that is there again.
     bool restore(const QString& trashedName) const;
 
-private:
+  private:
     QTemporaryDir m_root;
     bool m_valid = false;
 };

@@ -10,14 +10,14 @@
 // indents the names to show the tree.
 class TestDirListSearch : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup() { QApplication::setKeyboardInputInterval(m_interval); }
     void typedTextFindsTheFolderByName_data();
     void typedTextFindsTheFolderByName();
     void enterOpensTheFolderFoundAndStartsANewSearch();
 
-private:
+  private:
     QString current() const { return m_dirs->currentItem()->data(Qt::UserRole).toString(); }
     QTemporaryDir m_tmp;
     std::unique_ptr<oc::DirList> m_dirs;

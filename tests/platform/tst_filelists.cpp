@@ -12,7 +12,7 @@
 
 class tst_filelists : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup() { oc::setVolumeSource({}); }
     void naturalCaseBlindOrder();
@@ -29,7 +29,7 @@ private Q_SLOTS:
     void systemDriveTexts();
     void freshListsShowTheCurrentFolder();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString touch(const QString& name);
 };
@@ -44,14 +44,17 @@ QString tst_filelists::touch(const QString& name)
 void tst_filelists::init()
 {
     QVERIFY(m_dir.isValid());
-    for (const QString& e : QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        QFileInfo(m_dir.path() + "/" + e).isDir() ? void(QDir(m_dir.path() + "/" + e).removeRecursively())
-                                                  : void(QFile::remove(m_dir.path() + "/" + e));
+    for (const QString& e :
+         QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        QFileInfo(m_dir.path() + "/" + e).isDir()
+            ? void(QDir(m_dir.path() + "/" + e).removeRecursively())
+            : void(QFile::remove(m_dir.path() + "/" + e));
 }
 
 void tst_filelists::naturalCaseBlindOrder()
 {
-    for (const char* n : {"IMG_10.jpg", "img_2.jpg", "IMG_1.jpg", "b.jpg", "A.jpg", "IMG_010.jpg"}) touch(n);
+    for (const char* n : {"IMG_10.jpg", "img_2.jpg", "IMG_1.jpg", "b.jpg", "A.jpg", "IMG_010.jpg"})
+        touch(n);
     oc::FileList list;
     QCOMPARE(list.setPath(m_dir.path()), 0);
     QCOMPARE(list.names(), QStringList({"A.jpg", "b.jpg", "IMG_1.jpg", "img_2.jpg", "IMG_010.jpg",
@@ -69,15 +72,16 @@ void tst_filelists::patterns_data()
     QTest::newRow("question mark") << "?.gif" << QStringList{"b.GIF"};
     QTest::newRow("blanks around parts") << " *.wav ; *.mid " << QStringList{"s.wav", "t.MID"};
     QTest::newRow("everything") << "*.*"
-                                << QStringList{"a.bmp", "b.GIF", "c.jpg", "d.JPG", "e.jpeg", "f.dib",
-                                               "noext", "s.wav", "t.MID"};
+                                << QStringList{"a.bmp", "b.GIF", "c.jpg", "d.JPG", "e.jpeg",
+                                               "f.dib", "noext", "s.wav", "t.MID"};
 }
 
 void tst_filelists::patterns()
 {
     QFETCH(QString, pattern);
     QFETCH(QStringList, listed);
-    for (const char* n : {"a.bmp", "b.GIF", "c.jpg", "d.JPG", "e.jpeg", "f.dib", "noext", "s.wav", "t.MID"})
+    for (const char* n :
+         {"a.bmp", "b.GIF", "c.jpg", "d.JPG", "e.jpeg", "f.dib", "noext", "s.wav", "t.MID"})
         touch(n);
     QDir(m_dir.path()).mkdir("folder.jpg");
     oc::FileList list;
@@ -101,7 +105,8 @@ void tst_filelists::hiddenFilesAndFolders()
     oc::DirList dirs;
     QCOMPARE(dirs.setPath(m_dir.path()), 0);
     QStringList texts;
-    for (int i = 0; i < dirs.count(); ++i) texts << dirs.item(i)->text().trimmed();
+    for (int i = 0; i < dirs.count(); ++i)
+        texts << dirs.item(i)->text().trimmed();
     QVERIFY(texts.contains("Sub"));
     QVERIFY(!texts.contains(".cache"));
 }
@@ -169,7 +174,8 @@ void tst_filelists::clickOnIndexChange()
 
 void tst_filelists::selectAllAndNoneInOneStep()
 {
-    for (int i = 0; i < 50; ++i) touch(QString("f%1.txt").arg(i));
+    for (int i = 0; i < 50; ++i)
+        touch(QString("f%1.txt").arg(i));
     oc::FileList list;
     list.setMultiSelect(oc::FileList::MultiSelectExtended);
     list.setPath(m_dir.path());
@@ -232,7 +238,8 @@ void tst_filelists::driveRemembersLastFolder()
 
 void tst_filelists::systemDriveTexts()
 {
-    for (const char* t : {"c:", "C:", "c:\\", "C:\\"}) QVERIFY(oc::isSystemDriveText(t));
+    for (const char* t : {"c:", "C:", "c:\\", "C:\\"})
+        QVERIFY(oc::isSystemDriveText(t));
     QVERIFY(!oc::isSystemDriveText("d:\\"));
     oc::DirList dirs;
     dirs.setPath(m_dir.path());

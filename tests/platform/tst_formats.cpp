@@ -8,7 +8,7 @@
 
 class tst_formats : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void bytes_data();
     void bytes();

@@ -7,7 +7,7 @@
 
 class tst_picture : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void himetric_data();
     void himetric();
     void formats_data();
@@ -19,7 +19,7 @@ private Q_SLOTS:
     void frameModes_data();
     void frameModes();
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 
@@ -57,8 +57,8 @@ void tst_picture::formats()
     const QString path = m_dir.path() + "/" + name;
     if (name.endsWith("gif", Qt::CaseInsensitive)) {
         // Qt reads GIF but does not write it: a minimal 1 x 1 GIF by hand.
-        const QByteArray gif = QByteArray::fromHex(
-            "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+        const QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff21f904010"
+                                                   "00000002c00000000010001000002024401003b");
         octest::writeFile(path, gif);
         const oc::Picture p = oc::LoadPicture(path);
         QVERIFY(p.Handle() != 0);
@@ -82,7 +82,8 @@ void tst_picture::badFiles_data()
     QTest::newRow("text named jpg") << QByteArray("this is not a picture\n");
     QTest::newRow("header only") << jpeg.left(20);
     QByteArray corrupt = jpeg;
-    for (int i = 200; i < corrupt.size() - 2; ++i) corrupt[i] = char(0xFF);
+    for (int i = 200; i < corrupt.size() - 2; ++i)
+        corrupt[i] = char(0xFF);
     QTest::newRow("corrupt body") << corrupt;
     // A BMP header that claims 60,000 x 60,000 pixels with no data behind it.
     QByteArray bmp = QByteArray::fromHex("424d") + QByteArray(12, 0);

@@ -39,7 +39,7 @@ bool near(QRgb a, QColor b)
 
 class TestPrintForm : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() { setPrinterSource({}); }
 
     void target_data()

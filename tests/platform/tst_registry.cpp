@@ -46,7 +46,7 @@ QString systemValue(const QString& path, const QString& name)
 
 class TestRegistry : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() { setRegistryBackend(nullptr); }
 
     void openFailsForMissingKeyAndBadArguments()

@@ -24,7 +24,7 @@ Q_DECLARE_METATYPE(RenameFn)
 // cannot rename without replacing, must keep every file's content.
 class TestRenameFile : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void ways_data();
     void renamesAndKeepsTheContent_data() { ways_data(); }
     void renamesAndKeepsTheContent();
@@ -38,7 +38,7 @@ private Q_SLOTS:
     void movesASymbolicLinkAsALink();
     void neverCopiesAcrossFileSystems();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString path(const QString& name) const { return m_dir.filePath(name); }
 };

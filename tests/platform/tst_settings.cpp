@@ -10,7 +10,7 @@
 // Values go through a second process: what one run writes, the next reads.
 class tst_settings : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     // A settings folder of this run alone; the child processes inherit it.
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
     void roundTripAcrossProcesses_data();
@@ -24,13 +24,19 @@ private Q_SLOTS:
     void cleanFileIsNotCopied();
     void eachUnparsableVersionGetsItsOwnCopy();
 
-private:
+  private:
     QTemporaryDir m_config;
     QString childWrite(const QString& key, const QString& value);
 };
 
-static QString encode(const QString& s) { return QString::fromLatin1(s.toUtf8().toHex()); }
-static QString decode(const QString& s) { return QString::fromUtf8(QByteArray::fromHex(s.toLatin1())); }
+static QString encode(const QString& s)
+{
+    return QString::fromLatin1(s.toUtf8().toHex());
+}
+static QString decode(const QString& s)
+{
+    return QString::fromUtf8(QByteArray::fromHex(s.toLatin1()));
+}
 
 QString tst_settings::childWrite(const QString& key, const QString& value)
 {
@@ -119,8 +125,14 @@ namespace {
 
 const QString Unparsable = QStringLiteral("OcTestUnparsable");
 
-QString unparsableFile() { return oc::settingsFilePath(Unparsable); }
-QDir unparsableFolder() { return QFileInfo(unparsableFile()).dir(); }
+QString unparsableFile()
+{
+    return oc::settingsFilePath(Unparsable);
+}
+QDir unparsableFolder()
+{
+    return QFileInfo(unparsableFile()).dir();
+}
 
 QStringList unparsableCopies()
 {
@@ -138,7 +150,8 @@ void handEdit(const QByteArray& text)
 {
     QDir().mkpath(unparsableFolder().path());
     QDir d = unparsableFolder();
-    for (const QString& c : unparsableCopies()) d.remove(c);
+    for (const QString& c : unparsableCopies())
+        d.remove(c);
     octest::writeFile(unparsableFile(), text);
 }
 
@@ -197,7 +210,8 @@ void tst_settings::eachUnparsableVersionGetsItsOwnCopy()
     QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("10"));
     oc::WriteSetting(Unparsable, "a", "z", "3");
     QList<QByteArray> kept;
-    for (const QString& c : unparsableCopies()) kept.append(contents(unparsableFolder().filePath(c)));
+    for (const QString& c : unparsableCopies())
+        kept.append(contents(unparsableFolder().filePath(c)));
     QCOMPARE(kept.size(), 2);
     QVERIFY(kept.contains(first));
     QVERIFY(kept.contains(second));

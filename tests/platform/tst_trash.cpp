@@ -20,7 +20,7 @@ class TestTrash : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase()
     {
         m_box = new octest::TrashSandbox;

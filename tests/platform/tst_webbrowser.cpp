@@ -11,7 +11,7 @@
 
 class TestWebBrowser : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void navigateReadsAfreshFromTheTop()
     {
         QTemporaryDir dir;

@@ -12,7 +12,7 @@ QStringList g_log;
 
 class WinB;
 class WinA : public oc::Window {
-public:
+  public:
     void LoadStep() override
     {
         g_log << "A load";
@@ -21,14 +21,17 @@ public:
     void loadB();
 };
 class WinB : public oc::Window {
-public:
+  public:
     void LoadStep() override { g_log << "B load"; }
     void UnloadStep() override { g_log << "B unload"; }
 };
-void WinA::loadB() { oc::Windows::get<WinB>(); } // referenced during the load: loads hidden
+void WinA::loadB()
+{
+    oc::Windows::get<WinB>();
+} // referenced during the load: loads hidden
 
 class Refuser : public oc::Window {
-public:
+  public:
     bool refuse = true;
     bool QueryUnload(oc::UnloadReason r) override
     {
@@ -37,11 +40,11 @@ public:
     }
 };
 class HidesItself : public oc::Window {
-public:
+  public:
     void LoadStep() override { Hide(); }
 };
 class Counting : public oc::Window {
-public:
+  public:
     int activations = 0;
     void ActivateStep() override { ++activations; }
 };
@@ -51,7 +54,7 @@ class Second : public Counting {};
 
 class tst_windows : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init()
     {
         g_log.clear();
@@ -68,7 +71,7 @@ private Q_SLOTS:
     void activateRunsOnEachShowingAndOnSwitchingWindows();
     void focusComingBackToTheSameWindowRunsNothing();
 
-private:
+  private:
     int m_lastGone = 0;
 };
 

@@ -4,7 +4,7 @@
 
 class tst_fitrule : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void rule_data();
     void rule();
 };

@@ -28,8 +28,14 @@ Value text(const char* s, int n = -1)
 {
     return {true, RegSz, n < 0 ? QByteArray(s).append('\0') : QByteArray(s, n)};
 }
-Value typed(std::uint32_t type, const QByteArray& data) { return {true, type, data}; }
-Value absent() { return {}; }
+Value typed(std::uint32_t type, const QByteArray& data)
+{
+    return {true, type, data};
+}
+Value absent()
+{
+    return {};
+}
 
 void put(octest::MemoryRegistry& r, const QString& key, const QString& name, const Value& v)
 {
@@ -50,7 +56,7 @@ class TestFrmAbout : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init()
     {
         setProgramTitle("Ocellan");

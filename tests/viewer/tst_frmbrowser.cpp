@@ -55,7 +55,7 @@ class TestFrmBrowser : public QObject {
 
     QString helpPath() const { return m_dir->filePath("Help.htm"); }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init()
     {
         m_dir = new QTemporaryDir;

@@ -32,7 +32,7 @@ namespace {
 /// A window that, like the renamer, refuses every unload and asks whether
 /// to quit; OK ends the program.
 class QuitAsker : public Window {
-public:
+  public:
     bool QueryUnload(UnloadReason) override
     {
         if (MsgBox("Do you want to quit ?", MbOkCancel | MbQuestion, "Tessarel") == IdOk)
@@ -43,7 +43,10 @@ public:
 
 const QStringList kKeys = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
 
-QString setting(const QString& key) { return ReadSetting("Ocellan", "Settings", key, "<none>"); }
+QString setting(const QString& key)
+{
+    return ReadSetting("Ocellan", "Settings", key, "<none>");
+}
 
 bool anyMediaPlayerMade()
 {
@@ -81,7 +84,7 @@ class TestFrmMedia : public QObject {
         return Windows::find<frmMedia>();
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init()
     {
         m_dir = new QTemporaryDir;

@@ -25,7 +25,7 @@
 // picture and a few pictures beside the program.
 class tst_main : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup();
     void startUp();
@@ -42,7 +42,7 @@ private Q_SLOTS:
     void closeBoxEndsProgram();
     void missingDefaultPictureStillOpens();
 
-private:
+  private:
     Main* start();
     QTemporaryDir* m_dir = nullptr;
     octest::MessageBoxRecorder* m_boxes = nullptr;
@@ -70,7 +70,10 @@ void tst_main::cleanup()
     delete m_dir;
 }
 
-Main* tst_main::start() { return oc::Windows::startUp<Main>(); }
+Main* tst_main::start()
+{
+    return oc::Windows::startUp<Main>();
+}
 
 void tst_main::startUp()
 {
@@ -87,7 +90,8 @@ void tst_main::startUp()
     QVERIFY(dynamic_cast<frmAbout*>(loaded[2]));
     QVERIFY(dynamic_cast<frmBrowser*>(loaded[3]));
     QVERIFY(dynamic_cast<FileRenamer*>(loaded[4]));
-    for (int i = 1; i < 5; ++i) QVERIFY(!loaded[i]->isVisible());
+    for (int i = 1; i < 5; ++i)
+        QVERIFY(!loaded[i]->isVisible());
     QCOMPARE(m->Dir1->Path(), m_dir->path());
     QCOMPARE(m->File1->Path(), m_dir->path());
     QCOMPARE(m->File1->Pattern(), QString("*.JPG;*.BMP;*.GIF;*.DIB"));
@@ -112,23 +116,57 @@ void tst_main::menus_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("cut") << "mnuCut" << "&Cut" << "F1" << true;
-    QTest::newRow("paste") << "mnuPaste" << "&Paste" << "F2" << true;
-    QTest::newRow("print") << "mnuPrint" << "&Print" << "Ctrl+P" << true;
-    QTest::newRow("delete") << "mnuDelete" << "&Delete" << "Ctrl+D" << true;
-    QTest::newRow("exit") << "ByBy" << "&Exit" << "Ctrl+E" << true;
-    QTest::newRow("picturade") << "mnuPicturade" << "Picturade" << "Ctrl+S" << false;
-    QTest::newRow("tessarel") << "mnuTessarel" << "Tessarel" << "Ctrl+O" << true;
-    QTest::newRow("bmp") << "mnuBMP" << "&BMP" << "" << true;
-    QTest::newRow("gif") << "mnuGif" << "&GIF" << "" << true;
-    QTest::newRow("jpg") << "mnuJPG" << "&JPG" << "" << true;
-    QTest::newRow("player") << "mnuPlayer" << "&Media Player" << "" << true;
-    QTest::newRow("thumbs") << "mnuThumbs" << "&LoadThumbs" << "" << true;
-    QTest::newRow("clear") << "mnuClear" << "&Clear Image" << "" << true;
-    QTest::newRow("start") << "mnuStart" << "&Start" << "Ctrl+Z" << true;
-    QTest::newRow("stop") << "mnuStop" << "&Stop" << "" << true;
-    QTest::newRow("about") << "mnuAbout" << "&About" << "" << true;
-    QTest::newRow("contents") << "mnuCredits" << "&Contents" << "Ctrl+H" << true;
+    QTest::newRow("cut") << "mnuCut"
+                         << "&Cut"
+                         << "F1" << true;
+    QTest::newRow("paste") << "mnuPaste"
+                           << "&Paste"
+                           << "F2" << true;
+    QTest::newRow("print") << "mnuPrint"
+                           << "&Print"
+                           << "Ctrl+P" << true;
+    QTest::newRow("delete") << "mnuDelete"
+                            << "&Delete"
+                            << "Ctrl+D" << true;
+    QTest::newRow("exit") << "ByBy"
+                          << "&Exit"
+                          << "Ctrl+E" << true;
+    QTest::newRow("picturade") << "mnuPicturade"
+                               << "Picturade"
+                               << "Ctrl+S" << false;
+    QTest::newRow("tessarel") << "mnuTessarel"
+                              << "Tessarel"
+                              << "Ctrl+O" << true;
+    QTest::newRow("bmp") << "mnuBMP"
+                         << "&BMP"
+                         << "" << true;
+    QTest::newRow("gif") << "mnuGif"
+                         << "&GIF"
+                         << "" << true;
+    QTest::newRow("jpg") << "mnuJPG"
+                         << "&JPG"
+                         << "" << true;
+    QTest::newRow("player") << "mnuPlayer"
+                            << "&Media Player"
+                            << "" << true;
+    QTest::newRow("thumbs") << "mnuThumbs"
+                            << "&LoadThumbs"
+                            << "" << true;
+    QTest::newRow("clear") << "mnuClear"
+                           << "&Clear Image"
+                           << "" << true;
+    QTest::newRow("start") << "mnuStart"
+                           << "&Start"
+                           << "Ctrl+Z" << true;
+    QTest::newRow("stop") << "mnuStop"
+                          << "&Stop"
+                          << "" << true;
+    QTest::newRow("about") << "mnuAbout"
+                           << "&About"
+                           << "" << true;
+    QTest::newRow("contents") << "mnuCredits"
+                              << "&Contents"
+                              << "Ctrl+H" << true;
 }
 
 void tst_main::menus()
@@ -145,7 +183,8 @@ void tst_main::menus()
     QCOMPARE(a->isEnabled(), enabled);
     // The menu bar in its order.
     QStringList bar;
-    for (QAction* t : m->menuBar()->actions()) bar << t->text();
+    for (QAction* t : m->menuBar()->actions())
+        bar << t->text();
     QCOMPARE(bar, QStringList({"&File", "&Add-Ins", "&BMP", "&GIF", "&JPG", "&Media Player",
                                "&LoadThumbs", "&Clear Image", "&Picturade", "&Help"}));
 }
@@ -167,7 +206,9 @@ void tst_main::listsFollowEachOther()
     QCOMPARE(m->Dir1->Path(), vol + "/pics");
     QCOMPARE(m->File1->Path(), vol + "/pics");
     // A drive that is not ready leaves the lists where they were.
-    oc::setVolumeSource([vol] { return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}, {"/nonexistent-volume", ""}}; });
+    oc::setVolumeSource([vol] {
+        return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}, {"/nonexistent-volume", ""}};
+    });
     m->Drive1->Refresh();
     m->Drive1->setDrive("/nonexistent-volume");
     QCOMPARE(m->Drive1->Drive(), QString("/nonexistent-volume"));
@@ -191,7 +232,8 @@ void tst_main::filters()
     for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png"})
         octest::writeFile(m_dir->path() + "/" + n, "x");
     Main* m = start();
-    QCOMPARE(m->File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "g.dib"}));
+    QCOMPARE(m->File1->names(),
+             QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "g.dib"}));
     m->findChild<QAction*>(entry)->trigger();
     QCOMPARE(m->File1->names(), listed);
     // The hidden combo box's click sets its trimmed text as the pattern.
@@ -221,7 +263,8 @@ void tst_main::clickOnBadFile_data()
     img.fill(Qt::yellow);
     const QByteArray jpeg = octest::jpegBytes(img);
     QByteArray corrupt = jpeg;
-    for (int i = 150; i < corrupt.size(); ++i) corrupt[i] = char(i * 7);
+    for (int i = 150; i < corrupt.size(); ++i)
+        corrupt[i] = char(i * 7);
     QTest::newRow("zero bytes") << QByteArray();
     QTest::newRow("text") << QByteArray("not a picture at all");
     QTest::newRow("truncated header") << jpeg.left(100);
@@ -260,7 +303,8 @@ void tst_main::truncatedPhotoShowsWhatCouldBeRead()
     // Like a photo cut short by an interrupted copy: its top part decodes.
     QImage img(400, 300, QImage::Format_RGB32);
     for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        for (int x = 0; x < 400; ++x)
+            img.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
     const QByteArray jpeg = octest::jpegBytes(img);
     octest::writeFile(m_dir->path() + "/half.jpg", jpeg.left(jpeg.size() / 2));
     Main* m = start();

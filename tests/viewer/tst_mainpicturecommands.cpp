@@ -54,7 +54,7 @@ class TestMainPictureCommands : public QObject {
         QCOMPARE(m->File1->FileName(), name);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase()
     {
         // The trash sandbox first: GLib reads HOME and XDG_DATA_HOME only once.

@@ -42,7 +42,7 @@ class TestMainPictureShow : public QObject {
     }
     int m_run = 0;
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup()
     {
         Windows::destroyAll();

@@ -37,7 +37,7 @@ class TestMediaPlayer : public QObject {
     QTemporaryDir m_dir;
     octest::MessageBoxRecorder* m_boxes = nullptr;
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { m_boxes = new octest::MessageBoxRecorder; }
     void cleanup() { delete m_boxes; }
 

@@ -37,7 +37,7 @@ QList<Call> collect(const QStringList& names, const std::vector<bool>& selected,
 
 class TestRenameRules : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void splitFileName_data();
     void splitFileName();
     void numericValue_data();

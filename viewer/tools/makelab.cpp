@@ -69,7 +69,8 @@ int main(int argc, char** argv)
         p.drawPath(liquid);
         p.setBrush(QColor(255, 255, 255, 120));
         for (int b = 0; b < 4; ++b)
-            p.drawEllipse(QPointF(cx + (b * 20 - 30) * k, base - (30 + (b % 2) * 14) * k), 5 * k, 5 * k);
+            p.drawEllipse(QPointF(cx + (b * 20 - 30) * k, base - (30 + (b % 2) * 14) * k), 5 * k,
+                          5 * k);
     }
     p.end();
     return img.save(QString::fromLocal8Bit(argv[1]), "JPG", 90) ? 0 : 1;
