@@ -6,6 +6,7 @@
 #include "drivelist.h"
 #include "filelist.h"
 #include "form2.h"
+#include "layouttable.h"
 #include "messagebox.h"
 #include "program.h"
 #include "showrules.h"
@@ -17,18 +18,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, double points)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(oc::classicFont("MS Serif", points, true));
-    return b;
-}
-
-} // namespace
 
 Form1::Form1()
 {
@@ -54,46 +43,38 @@ Form1::Form1()
     //  |        |  Quit         Check3 auto start
     //  Label1 Text1   Image2    Check1 show file name
     //  Set Timer
-    //
-    // name        kind                                   left   top    width  height
+    using oc::kind;
+    constexpr oc::FontSpec big{"MS Serif", 12, true};
+    constexpr oc::FontSpec bold{"MS Serif", 8.25, true};
     // clang-format off
-    Command7 = button(c, "Command7", "Quit", 12);          oc::placeTwips(Command7, 3120, 5760, 1215, 375);
-    Command5 = button(c, "Command5", "Start", 12);         oc::placeTwips(Command5, 3120, 5400, 1215, 375);
-    Command3 = button(c, "Command3", "Set Timer", 8.25);   oc::placeTwips(Command3, 240, 6840, 1215, 405);
-    Command4 = button(c, "Command4", "Clear List", 8.25);  oc::placeTwips(Command4, 3120, 5040, 1215, 375);
-    Command6 = button(c, "Command6", "Add All", 8.25);     oc::placeTwips(Command6, 3120, 4680, 1215, 375);
-    Check3 = new oc::CheckBox("Auto Start Picturade on Load", c);
-                                                           oc::placeTwips(Check3, 5760, 6480, 2655, 195);
-    Text1 = new QLineEdit("5", c);                         oc::placeTwips(Text1, 1560, 6480, 375, 285);
-    Check1 = new oc::CheckBox("Show File Name During Picturade", c);
-                                                           oc::placeTwips(Check1, 5760, 6840, 2895, 255);
-    Dir1 = new oc::DirList(c);                             oc::placeTwips(Dir1, 120, 360, 1935, 2340);
-    Drive1 = new oc::DriveList(c);                         oc::placeTwips(Drive1, 120, 0, 1935, 315);
-    List1 = new QListWidget(c);                            oc::placeTwips(List1, 5160, 0, 3735, 6300);
-    File1 = new oc::FileList(c);                           oc::placeTwips(File1, 120, 2760, 1935, 3600);
-    Image2 = new QLabel(c);                                oc::placeTwips(Image2, 3480, 6360, 480, 480);
-    Image1 = new QLabel(c);                                oc::placeTwips(Image1, 2280, 0, 2655, 4215);
-    Label1 = new QLabel(" Seconds to show ", c);           oc::placeTwips(Label1, 120, 6480, 1455, 255);
+    oc::buildControls(c, {
+    // name        kind                in       left   top  width height caption                            font
+    {"Command7",  kind(Command7),  nullptr, 3120, 5760, 1215, 375, "Quit",                             big},
+    {"Command5",  kind(Command5),  nullptr, 3120, 5400, 1215, 375, "Start",                            big},
+    {"Command3",  kind(Command3),  nullptr,  240, 6840, 1215, 405, "Set Timer",                        bold},
+    {"Command4",  kind(Command4),  nullptr, 3120, 5040, 1215, 375, "Clear List",                       bold},
+    {"Command6",  kind(Command6),  nullptr, 3120, 4680, 1215, 375, "Add All",                          bold},
+    {"Check3",    kind(Check3),    nullptr, 5760, 6480, 2655, 195, "Auto Start Picturade on Load"},
+    {"Text1",     kind(Text1),     nullptr, 1560, 6480,  375, 285, "5", {}, oc::NoColor, oc::NoColor, oc::Shown,
+        [this] { Text1->setMaxLength(2); }},
+    {"Check1",    kind(Check1),    nullptr, 5760, 6840, 2895, 255, "Show File Name During Picturade"},
+    {"Dir1",      kind(Dir1),      nullptr,  120,  360, 1935, 2340},
+    {"Drive1",    kind(Drive1),    nullptr,  120,    0, 1935,  315},
+    {"List1",     kind(List1),     nullptr, 5160,    0, 3735, 6300, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
+        [this] { List1->setToolTip("List of images to play"); }},
+    {"File1",     kind(File1),     nullptr,  120, 2760, 1935, 3600, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
+        [this] { File1->setShowHidden(true); }},
+    {"Image2",    kind(Image2),    nullptr, 3480, 6360,  480,  480, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
+        [this] { Image2->setPixmap(QPixmap::fromImage(artwork::editorBadge(Image2->size()))); }},
+    {"Image1",    kind(Image1),    nullptr, 2280,    0, 2655, 4215, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
+        [this] {
+            Image1->setFrameShape(QFrame::Box);
+            Image1->setScaledContents(true);
+            Image1->setPixmap(QPixmap::fromImage(artwork::editorPicture(Image1->size())));
+        }},
+    {"Label1",    kind(Label1),    nullptr,  120, 6480, 1455,  255, " Seconds to show ",               bold},
+    });
     // clang-format on
-
-    Check3->setObjectName("Check3");
-    Text1->setObjectName("Text1");
-    Text1->setMaxLength(2);
-    Check1->setObjectName("Check1");
-    Dir1->setObjectName("Dir1");
-    Drive1->setObjectName("Drive1");
-    List1->setObjectName("List1");
-    List1->setToolTip("List of images to play");
-    File1->setObjectName("File1");
-    File1->setShowHidden(true);
-    Image2->setObjectName("Image2");
-    Image2->setPixmap(QPixmap::fromImage(artwork::editorBadge(Image2->size())));
-    Image1->setObjectName("Image1");
-    Image1->setFrameShape(QFrame::Box);
-    Image1->setScaledContents(true);
-    Image1->setPixmap(QPixmap::fromImage(artwork::editorPicture(Image1->size())));
-    Label1->setObjectName("Label1");
-    Label1->setFont(oc::classicFont("MS Serif", 8.25, true));
 
     connectEvents();
 }

@@ -5,6 +5,8 @@
 
 #include "messagebox.h"
 #include <QImage>
+#include <QObject>
+#include <QVariant>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -37,6 +39,19 @@ class EndProgramRecorder {
   private:
     int m_count = 0;
 };
+
+/// A window's control or menu entry found by its objectName, as a user's tool
+/// finds it; a member of a control array by its "Index" as well. A control
+/// that is missing, or of another kind, ends the test program with a message.
+template <class T = QWidget> T* control(const QObject* window, const char* name, int index = -1)
+{
+    const QList<T*> found = window->findChildren<T*>(QString::fromUtf8(name));
+    for (T* t : found)
+        if (index < 0 || t->property("Index").toInt() == index) return t;
+    qFatal("no control %s (index %d) of that kind in %s", name, index,
+           qPrintable(window->objectName()));
+    return nullptr;
+}
 
 /// Writes a small picture file (format from the suffix) and returns its path.
 QString writePicture(const QString& path, int width, int height, Qt::GlobalColor color = Qt::red);

@@ -45,6 +45,8 @@ QFont classicFont(const QString& family, double points, bool bold, bool underlin
     return f;
 }
 
+CheckBox::CheckBox(QWidget* parent) : CheckBox(QString(), parent) {}
+
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
 {
     connect(this, &QCheckBox::stateChanged, this, &CheckBox::Click);

@@ -20,6 +20,7 @@ QFont classicFont(const QString& family, double points, bool bold = false, bool 
 class CheckBox : public QCheckBox {
     Q_OBJECT
   public:
+    explicit CheckBox(QWidget* parent = nullptr);
     explicit CheckBox(const QString& caption, QWidget* parent = nullptr);
     int Value() const;
     void setValue(int v);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printform.h"
-#include "twips.h"
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -32,8 +31,9 @@ std::unique_ptr<QPrinter> currentPrinter()
 
 QRectF printTarget(const QSizeF& shownPx, int dpi, const QSizeF& printable)
 {
-    // The size on the screen in inches, in the printer's pixels.
-    constexpr double pxPerInch = 1440.0 / TwipsPerPixel;
+    // The size on the screen in inches (a logical pixel is a 96th of one),
+    // in the printer's pixels.
+    constexpr double pxPerInch = 96.0;
     QSizeF size = shownPx * (dpi / pxPerInch);
     if (size.width() > printable.width() || size.height() > printable.height())
         size = size.scaled(printable, Qt::KeepAspectRatio);

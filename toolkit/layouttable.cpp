@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "layouttable.h"
+#include "controls.h"
+#include "twips.h"
+#include <QHash>
+#include <QMetaProperty>
+#include <QVariant>
+#include <QWidget>
+
+namespace oc {
+
+namespace {
+
+void applyCaption(QObject* o, const char* caption)
+{
+    const QString text = QString::fromUtf8(caption);
+    // Labels, buttons, check and option boxes and text boxes show a text;
+    // a group box shows a title.
+    for (const char* property : {"text", "title", "currentText"}) {
+        if (o->metaObject()->indexOfProperty(property) >= 0 &&
+            o->metaObject()->property(o->metaObject()->indexOfProperty(property)).isWritable()) {
+            o->setProperty(property, text);
+            return;
+        }
+    }
+    qWarning("layout: %s has no caption to set", qPrintable(o->objectName()));
+}
+
+} // namespace
+
+void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
+{
+    QHash<QString, QWidget*> containers;
+    for (const ControlRow& row : rows) {
+        QWidget* container = client;
+        if (row.in) {
+            container = containers.value(QString::fromUtf8(row.in));
+            Q_ASSERT_X(container, "buildControls", "a container must come before its controls");
+            if (!container) container = client;
+        }
+        QObject* o = row.kind(container);
+        o->setObjectName(QString::fromUtf8(row.name));
+        if (row.index >= 0) o->setProperty("Index", row.index);
+        if (row.caption) applyCaption(o, row.caption);
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w) {
+            if (row.font.family)
+                w->setFont(classicFont(QString::fromUtf8(row.font.family), row.font.points,
+                                       row.font.bold, row.font.underline));
+            if (row.back != NoColor) setBackColor(w, row.back);
+            if (row.fore != NoColor) setForeColor(w, row.fore);
+            if (row.width > 0 || row.height > 0)
+                placeTwips(w, row.left, row.top, row.width, row.height);
+            if (row.state & Hidden) w->hide();
+            if (row.state & Disabled) w->setEnabled(false);
+            if (!containers.contains(w->objectName())) containers.insert(w->objectName(), w);
+        }
+        if (row.setup) row.setup();
+    }
+}
+
+} // namespace oc
