@@ -62,7 +62,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
     PictureReader opened(path);
     if (!opened.canRead()) return Picture();
     QImageReader& reader = opened.reader();
-    const QSize full = reader.size();
+    const QSize full = opened.uprightSize();
     if (full.isValid() && maxShown.isValid() && !maxShown.isEmpty() &&
         reader.supportsOption(QImageIOHandler::ScaledSize)) {
         // Never decode more than the frame can show: the largest of the
@@ -76,7 +76,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
                (full.height() + 2 * n - 1) / (2 * n) >= target.height())
             n *= 2;
         if (n > 1)
-            reader.setScaledSize(QSize((full.width() + n - 1) / n, (full.height() + n - 1) / n));
+            opened.setScaledSize(QSize((full.width() + n - 1) / n, (full.height() + n - 1) / n));
     }
     QImage img;
     if (!reader.read(&img) || img.isNull()) return Picture();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imageframe.h"
+#include "orientedphoto.h"
 #include "picture.h"
 #include "testsupport.h"
 #include <QImageWriter>
@@ -15,6 +16,8 @@ class tst_picture : public QObject {
     void badFiles_data();
     void badFiles();
     void largePictureDecodedNoLargerThanShown();
+    void uprightByOrientation_data();
+    void uprightByOrientation();
     void handlesAreUnique();
     void frameModes_data();
     void frameModes();
@@ -122,6 +125,44 @@ void tst_picture::largePictureDecodedNoLargerThanShown()
     // Smaller than the frame: decoded whole.
     const QString small = octest::writePicture(m_dir.path() + "/small.bmp", 100, 80);
     QCOMPARE(oc::LoadPicture(small, QSize(480, 550)).image().size(), QSize(100, 80));
+}
+
+// A photo taken with the camera turned: whole, decoded reduced and stretched,
+// it comes out upright, its size the upright picture's. The decoder reduces
+// in the file's orientation, so a wrong turn of the asked size would give a
+// picture the other way round.
+void tst_picture::uprightByOrientation_data()
+{
+    QTest::addColumn<int>("orientation");
+    for (int o = 1; o <= 8; ++o)
+        QTest::newRow(qPrintable(QString("orientation %1").arg(o))) << o;
+}
+
+void tst_picture::uprightByOrientation()
+{
+    QFETCH(int, orientation);
+    const QString path = octest::writeOrientedPhoto(
+        m_dir.filePath(QString("turned%1.jpg").arg(orientation)), orientation, QSize(160, 96));
+    const oc::Picture whole = oc::LoadPicture(path);
+    QCOMPARE(whole.pixelSize(), QSize(160, 96));
+    QCOMPARE(whole.Width(), oc::pixelsToHimetric(160));
+    QCOMPARE(whole.Height(), oc::pixelsToHimetric(96));
+    QCOMPARE(whole.image().size(), QSize(160, 96));
+    QCOMPARE(octest::cornersSeen(whole.image(), whole.image().rect()),
+             QString("red green blue yellow"));
+
+    // Fitted into 40 x 40 it is drawn 40 x 24: a quarter covers that.
+    const oc::Picture fitted = oc::LoadPicture(path, QSize(40, 40));
+    QCOMPARE(fitted.pixelSize(), QSize(160, 96));
+    QCOMPARE(fitted.image().size(), QSize(40, 24));
+    QCOMPARE(octest::cornersSeen(fitted.image(), fitted.image().rect()),
+             QString("red green blue yellow"));
+
+    // Stretched over 80 x 20 it needs 80 columns: a half.
+    const oc::Picture stretched = oc::LoadPicture(path, QSize(80, 20), Qt::IgnoreAspectRatio);
+    QCOMPARE(stretched.image().size(), QSize(80, 48));
+    QCOMPARE(octest::cornersSeen(stretched.image(), stretched.image().rect()),
+             QString("red green blue yellow"));
 }
 
 void tst_picture::handlesAreUnique()
