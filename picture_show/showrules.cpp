@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "showrules.h"
 #include "numbers.h"
+#include "picture.h"
 #include <QStringList>
 
 namespace showrules {
@@ -13,7 +14,14 @@ QString extensionOf(const QString& fileName)
 
 bool isPlaylistPicture(const QString& fileName)
 {
-    static const QStringList taken = {"bmp", "jpg", "gif", "BMP", "JPG", "GIF"};
+    // Each type in two spellings, all small or all capitals, as for the
+    // first three.
+    static const QStringList taken = [] {
+        QStringList out = {"bmp", "jpg", "gif", "BMP", "JPG", "GIF"};
+        for (const QString& type : oc::furtherPictureTypes())
+            out << type.toLower() << type;
+        return out;
+    }();
     return taken.contains(extensionOf(fileName), Qt::CaseSensitive);
 }
 

@@ -10,7 +10,9 @@ namespace showrules {
 /// The text after the first "." of a file name; a name without a "." whole.
 QString extensionOf(const QString& fileName);
 /// Whether Add All takes a file: its extension (as extensionOf gives it) is
-/// exactly "bmp", "jpg", "gif", "BMP", "JPG" or "GIF"; "Jpg" or "jpeg" are not.
+/// exactly "bmp", "jpg", "gif", "BMP", "JPG" or "GIF", or one of the loader's
+/// further types all small or all capitals ("jpeg", "PNG"); "Jpg", "Png"
+/// or "dib" are not.
 bool isPlaylistPicture(const QString& fileName);
 
 /// Whether Set Timer saves the text: decimal digits alone, valued 1 to 65.

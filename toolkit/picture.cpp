@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
 #include "picturereader.h"
+#include <QImageReader>
 #include <atomic>
 #include <cmath>
 
@@ -15,6 +16,22 @@ struct Picture::Data {
 
 namespace {
 std::atomic<long> g_nextHandle{1};
+}
+
+QStringList furtherPictureTypes()
+{
+    static const QStringList types = [] {
+        // Each extension with the reader's name for its format.
+        const std::pair<const char*, const char*> known[] = {
+            {"JPEG", "jpeg"}, {"PNG", "png"},   {"WEBP", "webp"}, {"TIF", "tiff"},
+            {"TIFF", "tiff"}, {"HEIC", "heic"}, {"HEIF", "heif"}, {"AVIF", "avif"}};
+        const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+        QStringList out;
+        for (const auto& [extension, format] : known)
+            if (readable.contains(format)) out.append(QString::fromLatin1(extension));
+        return out;
+    }();
+    return types;
 }
 
 int pixelsToHimetric(int pixels)

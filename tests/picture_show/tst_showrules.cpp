@@ -18,7 +18,7 @@ class TestShowRules : public QObject {
         QTest::newRow("c.Jpg") << "c.Jpg"
                                << "Jpg" << false;
         QTest::newRow("d.jpeg") << "d.jpeg"
-                                << "jpeg" << false;
+                                << "jpeg" << true;
         QTest::newRow("e.old.gif") << "e.old.gif"
                                    << "old.gif" << false;
         QTest::newRow("gif, no dot") << "gif"
@@ -32,7 +32,34 @@ class TestShowRules : public QObject {
         QTest::newRow("h.dib") << "h.dib"
                                << "dib" << false;
         QTest::newRow("i.png") << "i.png"
-                               << "png" << false;
+                               << "png" << true;
+        // The loader's further types, all small or all capitals.
+        QTest::newRow("D.JPEG") << "D.JPEG"
+                                << "JPEG" << true;
+        QTest::newRow("d.Jpeg") << "d.Jpeg"
+                                << "Jpeg" << false;
+        QTest::newRow("I.PNG") << "I.PNG"
+                               << "PNG" << true;
+        QTest::newRow("i.Png") << "i.Png"
+                               << "Png" << false;
+        QTest::newRow("w.webp") << "w.webp"
+                                << "webp" << true;
+        QTest::newRow("W.WEBP") << "W.WEBP"
+                                << "WEBP" << true;
+        QTest::newRow("t.tif") << "t.tif"
+                               << "tif" << true;
+        QTest::newRow("T.TIF") << "T.TIF"
+                               << "TIF" << true;
+        QTest::newRow("t.tiff") << "t.tiff"
+                                << "tiff" << true;
+        QTest::newRow("T.TIFF") << "T.TIFF"
+                                << "TIFF" << true;
+        QTest::newRow("t.Tiff") << "t.Tiff"
+                                << "Tiff" << false;
+        QTest::newRow("e.old.png") << "e.old.png"
+                                   << "old.png" << false;
+        QTest::newRow("png, no dot") << "png"
+                                     << "png" << true;
         QTest::newRow("hidden .bmp") << ".bmp"
                                      << "bmp" << true;
         QTest::newRow("trailing dot") << "jpg."

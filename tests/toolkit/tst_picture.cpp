@@ -3,6 +3,7 @@
 #include "orientedphoto.h"
 #include "picture.h"
 #include "testsupport.h"
+#include <QBuffer>
 #include <QImageWriter>
 #include <QtTest>
 
@@ -15,6 +16,9 @@ class tst_picture : public QObject {
     void formats();
     void badFiles_data();
     void badFiles();
+    void furtherTypes();
+    void damagedFurtherTypes_data();
+    void damagedFurtherTypes();
     void largePictureDecodedNoLargerThanShown();
     void uprightByOrientation_data();
     void uprightByOrientation();
@@ -52,6 +56,12 @@ void tst_picture::formats_data()
     QTest::newRow("bmp") << "p.bmp";
     QTest::newRow("gif") << "p.gif";
     QTest::newRow("dib") << "p.dib";
+    QTest::newRow("jpeg") << "p.jpeg";
+    QTest::newRow("png") << "p.png";
+    QTest::newRow("PNG upper") << "P.PNG";
+    QTest::newRow("webp") << "p.webp";
+    QTest::newRow("tif") << "p.tif";
+    QTest::newRow("tiff") << "p.tiff";
 }
 
 void tst_picture::formats()
@@ -109,6 +119,49 @@ void tst_picture::badFiles()
     const oc::Picture p = oc::LoadPicture(path, QSize(481, 553));
     QCOMPARE(p.Handle(), 0L);
     QVERIFY(oc::LoadPicture(m_dir.path() + "/missing.jpg").isEmpty());
+}
+
+// The set-up installs the readers of these; each one missing would hide
+// its files from the lists.
+void tst_picture::furtherTypes()
+{
+    const QStringList types = oc::furtherPictureTypes();
+    QCOMPARE(types.mid(0, 5), QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF"}));
+}
+
+// A file of each further type cut short, or holding no more than its header,
+// is a picture that cannot be loaded.
+void tst_picture::damagedFurtherTypes_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("bytes");
+    QImage img(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
+    for (const char* suffix : {"png", "webp", "tif", "tiff", "jpeg"}) {
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&buf, suffix == QByteArray("tif") ? "tiff" : suffix).write(img));
+        QTest::newRow(qPrintable(QString(suffix) + " header only")) << suffix << bytes.left(24);
+        // A JPEG cut short is decoded with its missing rows grey, as every
+        // JPEG decoder does; the others fail.
+        if (suffix != QByteArray("jpeg"))
+            QTest::newRow(qPrintable(QString(suffix) + " cut in half"))
+                << suffix << bytes.left(bytes.size() / 2);
+        QTest::newRow(qPrintable(QString(suffix) + " zero bytes")) << suffix << QByteArray();
+    }
+}
+
+void tst_picture::damagedFurtherTypes()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath("damaged." + suffix);
+    octest::writeFile(path, bytes);
+    QCOMPARE(oc::LoadPicture(path).Handle(), 0L);
+    QCOMPARE(oc::LoadPicture(path, QSize(20, 20)).Handle(), 0L);
 }
 
 void tst_picture::largePictureDecodedNoLargerThanShown()
