@@ -35,6 +35,12 @@ bool isDelayText(const QString& text)
     return ok && v >= 1 && v <= 65;
 }
 
+QSize shownSize(const QSize& picture, const QSize& screen)
+{
+    if (picture.width() <= screen.width() && picture.height() <= screen.height()) return picture;
+    return picture.scaled(screen, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
 CentredPlace centredPlace(double windowWidth, double windowHeight, double pictureWidth,
                           double pictureHeight)
 {

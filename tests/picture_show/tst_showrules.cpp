@@ -76,6 +76,30 @@ class TestShowRules : public QObject {
         QCOMPARE(showrules::isPlaylistPicture(name), taken);
     }
 
+    // A picture that fits the screen keeps its own size; a larger one is
+    // reduced to fit whole, proportions kept.
+    void shownSize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("shown");
+        const QSize screen(1280, 1024);
+        QTest::newRow("640 x 480") << QSize(640, 480) << screen << QSize(640, 480);
+        QTest::newRow("as large as the screen") << screen << screen << screen;
+        QTest::newRow("4000 x 3000") << QSize(4000, 3000) << screen << QSize(1280, 960);
+        QTest::newRow("one pixel too wide") << QSize(1281, 1024) << screen << QSize(1280, 1023);
+        QTest::newRow("one pixel too high") << QSize(1280, 1025) << screen << QSize(1278, 1024);
+        QTest::newRow("tall") << QSize(1000, 3000) << screen << QSize(341, 1024);
+        QTest::newRow("a thread") << QSize(100000, 1) << screen << QSize(1280, 1);
+    }
+    void shownSize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, shown);
+        QCOMPARE(showrules::shownSize(picture, screen), shown);
+    }
+
     void delayText_data()
     {
         QTest::addColumn<QString>("text");
