@@ -531,9 +531,10 @@ void TestFileRenamer::movesToAndFromTheViewer()
     QVERIFY(w); // loaded hidden by the main window's load step
     QVERIFY(!w->isVisible());
     QCOMPARE(w->Dir1->Path(), QString("/"));
-    QCOMPARE(m->mnuTessarel->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(octest::control<QAction>(m, "mnuTessarel")->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_O));
 
-    m->mnuTessarel->trigger();
+    octest::control<QAction>(m, "mnuTessarel")->trigger();
     QVERIFY(!m->isVisible());
     QVERIFY(w->isVisible());
 
@@ -541,7 +542,7 @@ void TestFileRenamer::movesToAndFromTheViewer()
     w->mnuViewer->trigger();
     QVERIFY(!w->isVisible());
     QVERIFY(m->isVisible());
-    m->mnuTessarel->trigger();
+    octest::control<QAction>(m, "mnuTessarel")->trigger();
     QCOMPARE(w->Text2->text(), QString("still here"));
     QVERIFY(m_boxes->calls().isEmpty());
 }
