@@ -9,7 +9,6 @@
 // The 10,000-row part runs in a child process of its own, so that its peak
 // memory is the strip's alone.
 
-#include "dirlist.h"
 #include "events.h"
 #include "filelist.h"
 #include "main.h"

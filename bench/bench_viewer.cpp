@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 

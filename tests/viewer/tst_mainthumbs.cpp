@@ -9,8 +9,6 @@
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "timer.h"
-#include "twips.h"
-#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
