@@ -3,6 +3,8 @@
 #include "controls.h"
 #include "twips.h"
 #include <QHash>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaProperty>
 #include <QVariant>
 #include <QWidget>
@@ -27,6 +29,15 @@ void applyCaption(QObject* o, const char* caption)
 }
 
 } // namespace
+
+ControlKind line(LineControl*& slot, double x1, double y1, double x2, double y2, OleColor color,
+                 int widthPx)
+{
+    return [&slot, x1, y1, x2, y2, color, widthPx](QWidget* container) -> QObject* {
+        slot = new LineControl(container, x1, y1, x2, y2, color, widthPx);
+        return slot;
+    };
+}
 
 void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
 {
@@ -57,6 +68,14 @@ void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
         }
         if (row.setup) row.setup();
     }
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption)
+{
+    QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+    m->setObjectName(QString::fromUtf8(name));
+    m->menuAction()->setObjectName(QString::fromUtf8(name));
+    return m;
 }
 
 } // namespace oc
