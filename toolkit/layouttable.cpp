@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "twips.h"
 #include <QHash>
+#include <QList>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaProperty>
@@ -42,6 +43,7 @@ ControlKind line(LineControl*& slot, double x1, double y1, double x2, double y2,
 void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
 {
     QHash<QString, QWidget*> containers;
+    QList<QWidget*> onTop;
     for (const ControlRow& row : rows) {
         QWidget* container = client;
         if (row.in) {
@@ -64,10 +66,13 @@ void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
                 placeTwips(w, row.left, row.top, row.width, row.height);
             if (row.state & Hidden) w->hide();
             if (row.state & Disabled) w->setEnabled(false);
+            if (row.state & OnTop) onTop.append(w);
             if (!containers.contains(w->objectName())) containers.insert(w->objectName(), w);
         }
         if (row.setup) row.setup();
     }
+    for (QWidget* w : onTop)
+        w->raise();
 }
 
 QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption)
