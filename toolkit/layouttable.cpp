@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "twips.h"
 #include <QHash>
+#include <QList>
 #include <QMetaProperty>
 #include <QVariant>
 #include <QWidget>
@@ -31,6 +32,7 @@ void applyCaption(QObject* o, const char* caption)
 void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
 {
     QHash<QString, QWidget*> containers;
+    QList<QWidget*> onTop;
     for (const ControlRow& row : rows) {
         QWidget* container = client;
         if (row.in) {
@@ -53,10 +55,13 @@ void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
                 placeTwips(w, row.left, row.top, row.width, row.height);
             if (row.state & Hidden) w->hide();
             if (row.state & Disabled) w->setEnabled(false);
+            if (row.state & OnTop) onTop.append(w);
             if (!containers.contains(w->objectName())) containers.insert(w->objectName(), w);
         }
         if (row.setup) row.setup();
     }
+    for (QWidget* w : onTop)
+        w->raise();
 }
 
 } // namespace oc

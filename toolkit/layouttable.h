@@ -39,6 +39,8 @@ enum ControlState : unsigned {
     Shown = 0,
     Hidden = 1u << 0,
     Disabled = 1u << 1,
+    /// Drawn above every control of the table, also those made after it.
+    OnTop = 1u << 2,
 };
 
 /// Makes a control inside the given container (the client area, or the
