@@ -49,12 +49,17 @@ struct Facts {
 };
 
 /// The entry at file, when it was made for this very version of the picture.
-bool entryMatches(QImageReader& reader, const Facts& facts)
+/// Read whole: Qt's reader splits text keys at their first colon before the
+/// image is read, and every key here holds two. A thumbnail is small.
+QImage validEntry(const QString& file, const Facts& facts)
 {
-    if (reader.text(QLatin1String(kUriKey)) != facts.uri) return false;
+    QImageReader reader(file, "png");
+    QImage image = reader.read();
+    if (image.isNull() || image.text(QLatin1String(kUriKey)) != facts.uri) return {};
     bool ok = false;
-    const qint64 mtime = reader.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
-    return ok && mtime == facts.mtime;
+    const qint64 mtime = image.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
+    if (!ok || mtime != facts.mtime) return {};
+    return image;
 }
 
 /// Written under a temporary name in the same folder and renamed into place,
@@ -168,18 +173,10 @@ QImage ThumbCache::thumbnail(const QString& path, int longerSide) const
     facts.size = info.size();
     const QString name = thumbnailName(facts.uri);
     const QString entry = m_root + '/' + sizeFolder(longerSide) + '/' + name;
-    {
-        QImageReader reader(entry, "png");
-        if (entryMatches(reader, facts)) {
-            const QImage cached = reader.read();
-            if (!cached.isNull()) return cached;
-        }
-    }
+    const QImage cached = validEntry(entry, facts);
+    if (!cached.isNull()) return cached;
     const QString failure = m_root + QStringLiteral("/fail/") + m_program + '/' + name;
-    {
-        QImageReader reader(failure, "png");
-        if (entryMatches(reader, facts)) return {};
-    }
+    if (!validEntry(failure, facts).isNull()) return {};
 
     QSize original;
     const QImage image = decode(&original);
