@@ -98,22 +98,6 @@ void ThumbBrowse::connectEvents()
 void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
                            const std::int32_t& plSize, const double& pdDate)
 {
-    // The row's picture comes first: made ahead, it may still be on its way,
-    // and waiting for it yields. A Cls during those yields drops the row, as
-    // it would have cleared the row had the row been drawn before them.
-    QImage picture;
-    const QSize device = thumbDeviceSize();
-    if (!device.isEmpty()) {
-        const std::uint64_t cleared = m_clsCount;
-        QPointer<ThumbBrowse> alive(this);
-        const DecodeAhead::Taken taken = m_ahead->take(psPath, &picture);
-        if (!alive || m_clsCount != cleared) return;
-        if (taken != DecodeAhead::Taken::Done) {
-            const ThumbCache cache(thumbnailFolder(), ThumbCache::programFolderName());
-            picture = rowImage(psPath, device, picThumbPane->devicePixelRatioF(), &cache);
-        }
-    }
-
     EntryList& list = *m_entries;
     const auto n = std::int64_t(list.size());
     ThumbEntry* e = nullptr;
@@ -148,7 +132,22 @@ void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
     picThumbPane->FillBox(0, double(top), picThumbPane->width(), double(top + g.rowHeight()),
                           color);
 
-    if (!picture.isNull()) picThumbPane->PaintPicture(Picture(picture), g.thumbRect(n));
+    const QSize device = thumbDeviceSize();
+    if (!device.isEmpty()) {
+        // Made ahead, the picture may still be on its way, and waiting for
+        // it yields. A Cls during those yields ends the row there: it would
+        // have cleared the whole row had the row been drawn before them.
+        QImage picture;
+        const std::uint64_t cleared = m_clsCount;
+        QPointer<ThumbBrowse> alive(this);
+        const DecodeAhead::Taken taken = m_ahead->take(psPath, &picture);
+        if (!alive || m_clsCount != cleared) return;
+        if (taken != DecodeAhead::Taken::Done) {
+            const ThumbCache cache(thumbnailFolder(), ThumbCache::programFolderName());
+            picture = rowImage(psPath, device, picThumbPane->devicePixelRatioF(), &cache);
+        }
+        if (!picture.isNull()) picThumbPane->PaintPicture(Picture(picture), g.thumbRect(n));
+    }
 
     const QPointF caption = g.textPos(n, 0);
     picThumbPane->setCurrentX(caption.x());
