@@ -309,6 +309,18 @@ int FileList::SelectedCount() const
     return n;
 }
 
+std::vector<bool> FileList::selectedFlags() const
+{
+    // From the ranges: probing each row against a fragmented selection costs
+    // time growing with the square of the count.
+    const int count = ListCount();
+    std::vector<bool> flags(std::size_t(count), false);
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        for (int row = std::max(0, r.top()); row <= r.bottom() && row < count; ++row)
+            flags[std::size_t(row)] = true;
+    return flags;
+}
+
 void FileList::selectAllEntries()
 {
     if (entries().isEmpty()) return;
