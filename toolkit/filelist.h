@@ -71,7 +71,7 @@ class FileList : public QListView {
     void showEvent(QShowEvent* e) override;
 
   private:
-    bool relist(const QString& path);
+    bool relist(const QString& path, bool fresh = false);
     /// The names, read now if the folder has not been read yet.
     const QStringList& entries() const;
     void onCurrentChanged();
