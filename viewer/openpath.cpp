@@ -23,10 +23,15 @@ QString failure(const QString& path, int error)
 
 QString Main::openPath(const QString& path)
 {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QByteArray native = QFile::encodeName(absolute);
+    // Not QFileInfo::absoluteFilePath: it drops ".." before the system sees it.
+    const QString given = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + "/" + path;
+    const QByteArray native = QFile::encodeName(given);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) return failure(path, errno);
+    // ".." after a link leads where the link's target leads, not back up the
+    // typed path; without one the folder keeps the name it was given.
+    const bool climbs = given.split('/').contains("..");
+    const QString absolute = climbs ? QFileInfo(given).canonicalFilePath() : QDir::cleanPath(given);
 
     QString folder = absolute;
     QString name;
@@ -39,7 +44,7 @@ QString Main::openPath(const QString& path)
     }
     // The lists could not show a folder that cannot be listed.
     if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0)
-        return failure(folder, errno);
+        return failure(name.isEmpty() ? path : folder, errno);
     if (Dir1->setPath(folder) != 0) return folder + ": the folder cannot be opened";
     if (name.isEmpty()) return {};
 
