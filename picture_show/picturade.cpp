@@ -4,10 +4,13 @@
 #include "commandline.h"
 #include "form1.h"
 #include "program.h"
+#include "xdgdirs.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Before Qt or GLib reads any of them.
+    oc::ignoreRelativeXdgDirs();
     oc::CommandLine commandLine({"picturade",
                                  "Picturade",
                                  OCELLAN_VERSION,

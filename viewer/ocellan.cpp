@@ -3,11 +3,14 @@
 #include "commandline.h"
 #include "main.h"
 #include "program.h"
+#include "xdgdirs.h"
 #include <QApplication>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // Before Qt or GLib reads any of them.
+    oc::ignoreRelativeXdgDirs();
     oc::CommandLine commandLine({"ocellan", "Ocellan", OCELLAN_VERSION,
                                  "Walk through folders and look at their pictures.", "path",
                                  "A folder to open, or a picture to show with its folder."});
