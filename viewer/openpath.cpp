@@ -2,7 +2,7 @@
 // Opening the path that the command line names.
 #include "dirlist.h"
 #include "filelist.h"
-#include "main.h"
+#include "main_p.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,12 +45,12 @@ QString Main::openPath(const QString& path)
     // The lists could not show a folder that cannot be listed.
     if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0)
         return failure(name.isEmpty() ? path : folder, errno);
-    if (Dir1->setPath(folder) != 0) return folder + ": the folder cannot be opened";
+    if (d->Dir1->setPath(folder) != 0) return folder + ": the folder cannot be opened";
     if (name.isEmpty()) return {};
 
-    const int index = int(File1->names().indexOf(name));
+    const int index = int(d->File1->names().indexOf(name));
     if (index < 0) return path + ": not among the picture files the folder's list shows";
     // Selecting the name is what a click on it does, and fires the same Click.
-    File1->setListIndex(index);
+    d->File1->setListIndex(index);
     return {};
 }
