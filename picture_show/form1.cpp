@@ -120,9 +120,11 @@ void Form1::connectEvents()
 
 void Form1::LoadStep()
 {
+    const ShowStore::Command command;
     const std::int32_t n = ShowStore::readHowMany();
     if (n == 0) return;
-    for (std::int64_t i = 1; i <= n; ++i) {
+    const std::int32_t listed = ShowStore::entriesToList(n);
+    for (std::int64_t i = 1; i <= listed; ++i) {
         const QString entry = ShowStore::readEntry(std::int32_t(i));
         d->List1->addItem(entry == "0" ? QStringLiteral("Empty") : entry);
     }
@@ -157,6 +159,7 @@ void Form1::Dir1Change()
 
 void Form1::Command6Click()
 {
+    const ShowStore::Command command;
     const int n = d->File1->ListCount();
     for (int i = 0; i < n; ++i) {
         d->File1->setListIndex(i);
@@ -175,6 +178,7 @@ void Form1::AddCurrentFile()
 
 void Form1::Command4Click()
 {
+    const ShowStore::Command command;
     const std::int32_t n = ShowStore::readHowMany();
     d->List1->clear();
     ShowStore::blankEntries(n);

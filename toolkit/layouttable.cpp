@@ -4,6 +4,8 @@
 #include "twips.h"
 #include <QHash>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaProperty>
 #include <QVariant>
 #include <QWidget>
@@ -28,6 +30,15 @@ void applyCaption(QObject* o, const char* caption)
 }
 
 } // namespace
+
+ControlKind line(LineControl*& slot, double x1, double y1, double x2, double y2, OleColor color,
+                 int widthPx)
+{
+    return [&slot, x1, y1, x2, y2, color, widthPx](QWidget* container) -> QObject* {
+        slot = new LineControl(container, x1, y1, x2, y2, color, widthPx);
+        return slot;
+    };
+}
 
 void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
 {
@@ -62,6 +73,14 @@ void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
     }
     for (QWidget* w : onTop)
         w->raise();
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption)
+{
+    QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+    m->setObjectName(QString::fromUtf8(name));
+    m->menuAction()->setObjectName(QString::fromUtf8(name));
+    return m;
 }
 
 } // namespace oc

@@ -6,6 +6,7 @@
 #include "memoryregistry.h"
 #include "program.h"
 #include "testsupport.h"
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
@@ -273,7 +274,7 @@ class TestFrmAbout : public QObject {
         scope.registry().setText(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner", "Ada");
         Main* main = Windows::get<Main>();
         main->Show();
-        main->mnuAbout->trigger();
+        octest::control<QAction>(main, "mnuAbout")->trigger();
         frmAbout* a = Windows::find<frmAbout>();
         QVERIFY(a && a->isVisible());
         QVERIFY(main->isVisible());
@@ -291,7 +292,7 @@ class TestFrmAbout : public QObject {
 
         // The next About loads it again, reading the registry afresh.
         scope.registry().setText(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner", "Grace");
-        main->mnuAbout->trigger();
+        octest::control<QAction>(main, "mnuAbout")->trigger();
         frmAbout* again = Windows::find<frmAbout>();
         QVERIFY(again && again->isVisible());
         QCOMPARE(again->lblUserInfo->text(), QString("Grace\n"));

@@ -85,7 +85,7 @@ class TestFrmBrowser : public QObject {
     void contentsTwiceShowsOneWindowNavigatedAnew()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         QVERIFY(b->isVisible());
         QVERIFY(m_main->isVisible()); // it stands beside the main window
@@ -96,7 +96,7 @@ class TestFrmBrowser : public QObject {
         bar->setValue(bar->maximum());
         QVERIFY(bar->value() > 0);
         octest::writeFile(helpPath(), page("Revised"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         QCOMPARE(Windows::find<frmBrowser>(), b);
         QCOMPARE(loadedHelpWindows(), 1);
         QVERIFY(b->isVisible());
@@ -115,7 +115,7 @@ class TestFrmBrowser : public QObject {
     {
         QFETCH(bool, viaExit);
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         if (viaExit)
             b->mnuExit->trigger();
@@ -125,7 +125,7 @@ class TestFrmBrowser : public QObject {
         QVERIFY(Windows::isLoaded<Main>());
         QVERIFY(m_main->isVisible());
 
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* again = Windows::find<frmBrowser>();
         QVERIFY(again);
         QVERIFY(again->isVisible());
@@ -135,7 +135,7 @@ class TestFrmBrowser : public QObject {
 
     void missingHelpPageStillOpensTheWindow()
     {
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         QVERIFY(b->isVisible());
         const QString shown = b->WebBrowser1->toPlainText();
@@ -145,14 +145,14 @@ class TestFrmBrowser : public QObject {
 
         // Once the page is there, the next Contents shows it.
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         QVERIFY(b->WebBrowser1->toPlainText().startsWith("Welcome"));
     }
 
     void printPrintsThePage()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         const QString pdf = m_dir->filePath("out.pdf");
         printTo(pdf);
@@ -165,7 +165,7 @@ class TestFrmBrowser : public QObject {
     void printFailuresAreSilent()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         printTo(m_dir->filePath("no/such/folder/out.pdf"));
         b->mnuPrint->trigger();

@@ -80,7 +80,7 @@ class TestFrmMedia : public QObject {
     frmMedia* openMediaWindow()
     {
         Main* main = Windows::startUp<Main>();
-        main->mnuPlayer->trigger();
+        octest::control<QAction>(main, "mnuPlayer")->trigger();
         return Windows::find<frmMedia>();
     }
 
@@ -154,7 +154,7 @@ class TestFrmMedia : public QObject {
         m->Dir1->setPath(elsewhere.path());
         QCOMPARE(m->File1->names(), QStringList{"z.mov"});
         m->mnuViewer->trigger();
-        Windows::find<Main>()->mnuPlayer->trigger();
+        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
         QTRY_COMPARE(m->Dir1->Path(), folder());
         QCOMPARE(m->File1->Path(), folder());
         QCOMPARE(m->Drive1->Drive(), QString("/"));
@@ -216,7 +216,7 @@ class TestFrmMedia : public QObject {
         QCOMPARE(m->windowTitle(), caption);
         QVERIFY(Windows::isLoaded<frmMedia>());
 
-        Windows::find<Main>()->mnuPlayer->trigger();
+        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
         QCOMPARE(m->mPlayer->FileName(), QString());
         QCOMPARE(m->windowTitle(), QString("Za Durarer Edezuz   Now Playing long.wav"));
     }
@@ -291,7 +291,7 @@ class TestFrmMedia : public QObject {
         m_boxes->clear();
         frmMedia* again = Windows::find<frmMedia>();
         QVERIFY(again && again != m && !again->isVisible());
-        Windows::find<Main>()->mnuPlayer->trigger();
+        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
         m_boxes->answer({IdOk});
         again->close();
         QCOMPARE(m_boxes->texts(), QStringList{"Do you want to quit ?"});
