@@ -26,8 +26,12 @@ client_geometry() {
 # frame_extents: "LEFT RIGHT TOP BOTTOM" of the window manager's frame.
 frame_extents() { xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'; }
 
+for i in $(seq 1 50); do
+    read -r x y w h < <(client_geometry)
+    xprop -id "$win" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && [ "$w" -eq 1280 ] && break
+    sleep 0.1
+done
 xprop -id "$win" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || e2e_fail "not maximised at the start"
-read -r x y w h < <(client_geometry)
 e2e_shot "$E2E_WORK/maximised.png"
 [ "$w" -eq 1280 ] || e2e_fail "maximised width $w"
 
