@@ -5,11 +5,11 @@
 
 #include "messagebox.h"
 #include <QImage>
-#include <QObject>
-#include <QVariant>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 namespace octest {
 
