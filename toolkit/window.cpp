@@ -2,6 +2,7 @@
 #include "window.h"
 #include "controls.h"
 #include "program.h"
+#include "services.h"
 #include "twips.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,7 +19,6 @@ QList<Window*>& registry()
     static QList<Window*> list;
     return list;
 }
-std::function<void()> g_lastGone;
 // The window whose activate step ran last: the program's active window.
 QPointer<Window> g_activeWindow;
 } // namespace
@@ -147,8 +147,8 @@ bool Windows::unload(Window* w, UnloadReason reason)
     w->hide();
     w->deleteLater();
     if (registry().isEmpty()) {
-        if (g_lastGone)
-            g_lastGone();
+        if (const auto& lastGone = services().lastWindowGone)
+            lastGone();
         else
             QCoreApplication::exit(0);
     }
@@ -161,11 +161,6 @@ void Windows::destroyAll()
     registry().clear();
     for (Window* w : all)
         delete w;
-}
-
-void Windows::setLastWindowGoneHook(std::function<void()> hook)
-{
-    g_lastGone = std::move(hook);
 }
 
 } // namespace oc

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shared test seams: scripted message boxes, the end-of-program hook and
+// Shared test seams: scripted message boxes, the program's end recorded and
 // fresh temporary folders.
 
 #include "messagebox.h"
