@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -61,19 +62,40 @@ QString makeFolder(const QTemporaryDir& root, int count)
     return folder;
 }
 
+/// The renamer's controls, found by their names as the tests find them.
+struct Renamer {
+    explicit Renamer(FileRenamer* w)
+        : Dir1(w->findChild<oc::DirList*>("Dir1")), File1(w->findChild<oc::FileList*>("File1")),
+          Text2(w->findChild<QLineEdit*>("Text2")), Text3(w->findChild<QLineEdit*>("Text3")),
+          Command1(w->findChild<QPushButton*>("Command1")),
+          Command2(w->findChild<QPushButton*>("Command2")),
+          Command3(w->findChild<QPushButton*>("Command3")),
+          Command4(w->findChild<QPushButton*>("Command4"))
+    {
+    }
+    oc::DirList* Dir1;
+    oc::FileList* File1;
+    QLineEdit* Text2;
+    QLineEdit* Text3;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+};
+
 struct Sizes {
     double selectAll;
     double preview;
 };
 
-Sizes measureSelectAndPreview(FileRenamer* w, const QString& folder)
+Sizes measureSelectAndPreview(const Renamer& w, const QString& folder)
 {
-    w->Dir1->setPath(folder);
-    w->Text2->setText("Trip");
-    w->Text3->setText("1");
+    w.Dir1->setPath(folder);
+    w.Text2->setText("Trip");
+    w.Text3->setText("1");
     Sizes s;
-    s.selectAll = medianMs([w] { w->Command2Click(); }, [w] { w->Command1Click(); });
-    s.preview = medianMs([w] { w->Command1Click(); }, [w] { w->Command3Click(); });
+    s.selectAll = medianMs([&w] { w.Command2->click(); }, [&w] { w.Command1->click(); });
+    s.preview = medianMs([&w] { w.Command1->click(); }, [&w] { w.Command3->click(); });
     return s;
 }
 
@@ -109,7 +131,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     oc::services().messageBox = [](const oc::MessageBoxCall&) { return oc::IdOk; };
     QTemporaryDir root;
-    auto* w = oc::Windows::get<FileRenamer>();
+    const Renamer w(oc::Windows::get<FileRenamer>());
 
     const QString small = makeFolder(root, 1000);
     const QString large = makeFolder(root, 10000);
@@ -123,8 +145,8 @@ int main(int argc, char** argv)
         s1.preview, s10.preview, s10.preview / s1.preview);
 
     // The rename of 10,000 files, each way put back between runs.
-    w->Dir1->setPath(large);
-    const QStringList oldNames = w->File1->names();
+    w.Dir1->setPath(large);
+    const QStringList oldNames = w.File1->names();
     std::vector<QByteArray> from, to;
     plannedNames(large, oldNames, &from, &to);
     const auto putBack = [&] {
@@ -153,11 +175,11 @@ int main(int argc, char** argv)
         walkMs.push_back(t.nsecsElapsed() / 1e6);
 
         putBack();
-        w->File1->Refresh();
-        w->Text3->setText("1");
-        w->Command1Click();
+        w.File1->Refresh();
+        w.Text3->setText("1");
+        w.Command1->click();
         t.start();
-        w->Command4Click();
+        w.Command4->click();
         commandMs.push_back(t.nsecsElapsed() / 1e6);
     }
     const double plain = median(plainMs), walk = median(walkMs), command = median(commandMs);

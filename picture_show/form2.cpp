@@ -4,6 +4,7 @@
 #include "events.h"
 #include "form1.h"
 #include "inputcodes.h"
+#include "layouttable.h"
 #include "showpicture.h"
 #include "showrules.h"
 #include "showstore.h"
@@ -15,7 +16,14 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-Form2::Form2()
+// The controls only: the show's state lives apart, since it outlives the window.
+struct Form2::Private {
+    oc::Timer* Timer1 = nullptr;
+    QLabel* Label1 = nullptr;
+    ShowPicture* Image1 = nullptr;
+};
+
+Form2::Form2() : d(std::make_unique<Private>())
 {
     setObjectName("Form2");
     setWindowTitle("Form2");
@@ -27,37 +35,40 @@ Form2::Form2()
     oc::setBackColor(client(), 0x00000000);
     setClientSizeTwips(8100, 5775, false);
 
-    // Form2: black, no border, covering the screen once shown
-    //   Timer1   ticks every stored delay
-    //   Label1   the path, yellow, at the top left (kept above the picture)
-    //   Image1   the picture at its own size, centred at each tick
-    //
-    // name                                         left   top    width  height
+    // Black, no border, covering the screen once shown:
+    //   +----------------------------------+
+    //   | Label1 (the path)                |
+    //   |          +--------+              |
+    //   |          | Image1 |              |
+    //   |          +--------+              |
+    //   +----------------------------------+
+    // The path stays readable where a picture reaches the corner, so the
+    // label is kept above the picture made after it.
+    using oc::kind;
+    constexpr oc::FontSpec sansBold{"MS Sans Serif", 9.75, true};
+    constexpr oc::OleColor yellow = 0x0000FFFF;
     // clang-format off
-    Timer1 = new oc::Timer(this);                   Timer1->setInterval(5000);
-                                                    Timer1->setEnabled(true);
-    Label1 = new QLabel("Please Wait", client());   oc::placeTwips(Label1, 840, 4200, 1275, 240);
-    Image1 = new ShowPicture(client());             oc::placeTwips(Image1, 120, 120, 3495, 1695);
+    oc::buildControls(client(), {
+    // name    kind             in       left   top width height caption        font      back         fore         state
+    {"Timer1", kind(d->Timer1), nullptr,   0,    0,    0,     0, nullptr,       {},       oc::NoColor, oc::NoColor, oc::Shown,
+        [this] { d->Timer1->setInterval(5000); d->Timer1->setEnabled(true); }},
+    {"Label1", kind(d->Label1), nullptr, 840, 4200, 1275,   240, "Please Wait", sansBold, oc::NoColor, yellow,      oc::OnTop},
+    {"Image1", kind(d->Image1), nullptr, 120,  120, 3495, 1695},
+    });
     // clang-format on
-
-    Label1->setObjectName("Label1");
-    Label1->setFont(oc::classicFont("MS Sans Serif", 9.75, true));
-    oc::setForeColor(Label1, 0x0000FFFF);
-    // The path stays readable where a picture reaches the corner.
-    Label1->raise();
-    Image1->setObjectName("Image1");
-    Timer1->setObjectName("Timer1");
 
     connectEvents();
 }
 
+Form2::~Form2() = default;
+
 void Form2::connectEvents()
 {
-    connect(Timer1, &oc::Timer::Tick, this, &Form2::Timer1Tick);
-    connect(Image1, &ShowPicture::MouseUp, this, &Form2::Image1MouseUp);
+    connect(d->Timer1, &oc::Timer::Tick, this, &Form2::Timer1Tick);
+    connect(d->Image1, &ShowPicture::MouseUp, this, &Form2::Image1MouseUp);
     // The label answers no mouse button, and a release over it must not reach
     // the background behind it.
-    Label1->installEventFilter(this);
+    d->Label1->installEventFilter(this);
 }
 
 double Form2::ScaleWidth() const
@@ -75,12 +86,12 @@ void Form2::LoadStep()
     Form1* editor = oc::Windows::get<Form1>();
     editor->Hide();
     st.PauseShow = false;
-    Label1->move(0, 0);
-    if (editor->Check1->Value() == 0) Label1->hide();
+    d->Label1->move(0, 0);
+    if (!editor->showsFileName()) d->Label1->hide();
 
-    Timer1->setEnabled(false);
-    Timer1->setInterval(ShowStore::readDelaySeconds() * 1000);
-    Timer1->setEnabled(true);
+    d->Timer1->setEnabled(false);
+    d->Timer1->setInterval(ShowStore::readDelaySeconds() * 1000);
+    d->Timer1->setEnabled(true);
 
     st.PictureCount = ShowStore::readHowMany();
     st.NextPicture = 1;
@@ -94,14 +105,14 @@ void Form2::LoadStep()
 
 void Form2::UnloadStep()
 {
-    Timer1->setEnabled(false);
+    d->Timer1->setEnabled(false);
     oc::Windows::get<Form1>()->Show();
 }
 
 void Form2::setLabelText(const QString& text)
 {
-    Label1->setText(text);
-    Label1->adjustSize();
+    d->Label1->setText(text);
+    d->Label1->adjustSize();
 }
 
 void Form2::Timer1Tick()
@@ -110,18 +121,18 @@ void Form2::Timer1Tick()
     if (st.PauseShow) return;
     // Hidden until it stands at its new place, so a new picture is never seen
     // at the old one's place or size.
-    Image1->hide();
+    d->Image1->hide();
     st.CurrentPicture = ShowStore::readEntry(st.NextPicture);
     // An entry that names no picture the loader can read ("0" for a missing
     // entry, "" after a clear, a file moved or damaged) leaves the screen
     // black with its text in the label, and the show goes on.
-    const bool loaded = Image1->setPictureFile(st.CurrentPicture);
+    const bool loaded = d->Image1->setPictureFile(st.CurrentPicture);
     setLabelText(st.CurrentPicture);
     if (loaded) {
-        const auto place = showrules::centredPlace(ScaleWidth(), ScaleHeight(),
-                                                   Image1->WidthTwips(), Image1->HeightTwips());
-        Image1->move(oc::twipsToPx(place.left), oc::twipsToPx(place.top));
-        if (Image1->decodeVisiblePart()) Image1->show();
+        const auto place = showrules::centredPlace(
+            ScaleWidth(), ScaleHeight(), d->Image1->WidthTwips(), d->Image1->HeightTwips());
+        d->Image1->move(oc::twipsToPx(place.left), oc::twipsToPx(place.top));
+        if (d->Image1->decodeVisiblePart()) d->Image1->show();
     }
     st.NextPicture = std::int64_t(st.NextPicture) + 1 > st.PictureCount ? 1 : st.NextPicture + 1;
     oc::DoEvents();
@@ -175,7 +186,7 @@ void Form2::keyPressEvent(QKeyEvent* e)
 
 bool Form2::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == Label1) {
+    if (watched == d->Label1) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

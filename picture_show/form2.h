@@ -9,36 +9,19 @@
 
 #include "showstate.h"
 #include "window.h"
-
-class QLabel;
-class ShowPicture;
-namespace oc {
-class Timer;
-}
+#include <memory>
 
 class Form2 : public oc::Window {
     Q_OBJECT
   public:
     Form2();
+    ~Form2() override;
 
     void LoadStep() override;
     void UnloadStep() override;
 
     /// The window's state, which lives as long as the program runs.
     static ShowState& state() { return showState(); }
-
-    oc::Timer* Timer1;
-    QLabel* Label1;
-    ShowPicture* Image1;
-
-    void Timer1Tick();
-    void Form2MouseUp(int button, int shift, float x, float y);
-    void Image1MouseUp(int button, int shift, float x, float y);
-    void Form2KeyPress(QChar key);
-
-    /// The client area's size in twips, as the centring reads it.
-    double ScaleWidth() const;
-    double ScaleHeight() const;
 
   protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -47,6 +30,16 @@ class Form2 : public oc::Window {
 
   private:
     void connectEvents();
+    void Timer1Tick();
+    void Form2MouseUp(int button, int shift, float x, float y);
+    void Image1MouseUp(int button, int shift, float x, float y);
+    void Form2KeyPress(QChar key);
     void ButtonUp(int button);
     void setLabelText(const QString& text);
+    /// The client area's size in twips, as the centring reads it.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    struct Private;
+    std::unique_ptr<Private> d;
 };

@@ -3,10 +3,13 @@
 #include "artwork.h"
 #include "form1.h"
 #include "program.h"
+#include "xdgdirs.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Before Qt or GLib reads any of them.
+    oc::ignoreRelativeXdgDirs();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Picturade");
     oc::setProgramTitle("Picturade");

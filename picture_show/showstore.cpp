@@ -73,6 +73,13 @@ std::int32_t ShowStore::readHowMany()
     return wholeOr(read(Pictures, HowMany, d), d);
 }
 
+std::int32_t ShowStore::entriesToList(std::int32_t howMany)
+{
+    if (howMany <= MaxWrittenCount) return howMany;
+    const std::int64_t highest = oc::HighestNumberedKey(Application, Pictures);
+    return std::int32_t(std::min<std::int64_t>(howMany, highest));
+}
+
 QString ShowStore::readEntry(std::int32_t n)
 {
     return read(Pictures, QString::number(n), QStringLiteral("0"));
@@ -86,7 +93,8 @@ void ShowStore::appendEntry(std::int32_t count, const QString& path)
 
 void ShowStore::blankEntries(std::int32_t n)
 {
-    for (std::int64_t i = 1; i <= n; ++i)
+    const std::int32_t held = entriesToList(n);
+    for (std::int64_t i = 1; i <= held; ++i)
         write(Pictures, QString::number(i), QString(""));
     write(Pictures, HowMany, QStringLiteral("0"));
 }

@@ -14,6 +14,7 @@
 //
 // Keys are never deleted: a clear blanks entries 1..N and sets "HowMany" to "0".
 
+#include "settings.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -36,15 +37,28 @@ class ShowStore {
     /// Sees every access after it has been made (tests record the order).
     static void setAccessObserver(std::function<void(const Access&)> observer);
 
+    /// One command of the editor that reads or writes many keys (its load,
+    /// Add All, Clear List): the store looks at its file once and the writes
+    /// reach the disk together at the end. A single write outside one reaches
+    /// the disk at once.
+    using Command = oc::SettingsCommand;
+
     // The playlist.
     static std::int32_t readHowMany();
+    /// How many entries the editor lists for a count of howMany. The editor
+    /// never writes a count above what its list can hold (32,767); a larger,
+    /// hand-edited count lists up to the highest numbered entry the store
+    /// holds, since the entries past it carry nothing.
+    static std::int32_t entriesToList(std::int32_t howMany);
+    static constexpr std::int32_t MaxWrittenCount = 32767;
     /// Entry n as stored: a path, "" after a clear, or "0" when absent.
     static QString readEntry(std::int32_t n);
     /// Append: the count first, then the entry of that number.
     static void appendEntry(std::int32_t count, const QString& path);
     /// The writes of a clear for a list of n entries: "" into entries 1..n in
     /// ascending order, then "HowMany" = "0". (The count is read beforehand
-    /// with readHowMany, and the editor empties its list in between.)
+    /// with readHowMany, and the editor empties its list in between.) A count
+    /// far above the entries held blanks those held (entriesToList).
     static void blankEntries(std::int32_t n);
 
     // The settings.

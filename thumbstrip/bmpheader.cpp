@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bmpheader.h"
+#include "picturereader.h"
 #include <QFile>
 #include <bit>
 #include <limits>
@@ -129,8 +130,8 @@ BmpHeader BmpHeader::fromBytes(const QByteArray& bytes)
 
 BmpHeader BmpHeader::read(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    if (!openRegularFile(f, path)) return {};
     return fromBytes(f.read(kBytesNeeded));
 }
 

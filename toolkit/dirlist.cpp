@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dirlist.h"
 #include "filelist.h"
+#include "folderlisting.h"
 #include "volumes.h"
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,8 @@ void DirList::showEvent(QShowEvent* e)
 
 int DirList::setPath(const QString& path)
 {
+    // The file list that follows this one in its change event reads nothing again.
+    const SharedFolderReads share;
     QString target = isSystemDriveText(path) ? QStringLiteral("/") : path;
     if (target.isEmpty()) return ErrPathNotFound;
     if (!QDir::isAbsolutePath(target)) target = QDir(m_path).absoluteFilePath(target);
@@ -64,14 +67,16 @@ int DirList::setPathToDrive(const QString& driveText)
 
 void DirList::Refresh()
 {
-    if (QFileInfo(m_path).isDir()) fill(m_path);
+    if (QFileInfo(m_path).isDir()) fill(m_path, true);
 }
 
-bool DirList::fill(const QString& path)
+bool DirList::fill(const QString& path, bool fresh)
 {
-    QDir dir(path);
-    if (!dir.exists()) return false;
-    QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    const std::vector<FolderEntry>* entries = folderEntries(path, fresh);
+    if (!entries) return false;
+    QStringList subs;
+    for (const FolderEntry& e : *entries)
+        if (e.kind == FolderEntry::Folder && !e.name.startsWith('.')) subs.append(e.name);
     std::sort(subs.begin(), subs.end(), naturalLess);
 
     m_path = path;
@@ -100,7 +105,6 @@ bool DirList::fill(const QString& path)
     }
     setCurrentRow(count() - 1);
     for (const QString& s : subs) {
-        if (s.startsWith('.')) continue;
         auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + s, this);
         item->setData(Qt::UserRole, path == "/" ? "/" + s : path + "/" + s);
     }

@@ -34,7 +34,7 @@ class DirList : public QListWidget {
     void showEvent(QShowEvent* e) override;
 
   private:
-    bool fill(const QString& path);
+    bool fill(const QString& path, bool fresh = false);
     void openItem(QListWidgetItem* item);
     QString m_path;
     bool m_unread = true; ///< the start-up folder is read only when first shown or asked for

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filelist.h"
+#include "folderlisting.h"
 #include "inputcodes.h"
 #include "volumes.h"
 #include <QDir>
@@ -8,11 +9,8 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QShowEvent>
-#include <QStringDecoder>
 #include <QStringListModel>
 #include <algorithm>
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace oc {
 
@@ -133,42 +131,28 @@ bool FileList::matchesPattern(const QString& name, const QStringList& patterns)
     return false;
 }
 
+namespace {
+QStringList matchingFiles(const std::vector<FolderEntry>& entries, const QStringList& patterns,
+                          bool showHidden)
+{
+    QStringList names;
+    for (const FolderEntry& e : entries) {
+        if (e.kind != FolderEntry::File) continue;
+        if (!showHidden && e.name.startsWith('.')) continue;
+        if (FileList::matchesPattern(e.name, patterns)) names.append(e.name);
+    }
+    std::sort(names.begin(), names.end(), naturalLess);
+    return names;
+}
+} // namespace
+
 QStringList FileList::listFolder(const QString& folder, const QStringList& patterns,
                                  bool showHidden, bool* ok)
 {
-    QStringList names;
-    const QByteArray enc = QFile::encodeName(folder);
-    DIR* d = ::opendir(enc.constData());
-    if (ok) *ok = d != nullptr;
-    if (!d) return names;
-    const int dfd = ::dirfd(d);
-    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    while (dirent* e = ::readdir(d)) {
-        const char* raw = e->d_name;
-        if (raw[0] == '.' && (!showHidden || raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        bool isFile = e->d_type == DT_REG;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            isFile = ::fstatat(dfd, raw, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (!isFile) continue;
-        // A name that is not valid UTF-8 could not be handed back to the file
-        // system unchanged, so it is never listed.
-        const QByteArrayView bytes(raw);
-        QString name;
-        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
-            name = QString::fromLatin1(bytes);
-        } else {
-            toUtf16.resetState();
-            name = toUtf16(bytes);
-            if (toUtf16.hasError()) continue;
-        }
-        if (matchesPattern(name, patterns)) names.append(std::move(name));
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end(), naturalLess);
-    return names;
+    std::vector<FolderEntry> entries;
+    const bool read = readFolderEntries(folder, &entries);
+    if (ok) *ok = read;
+    return matchingFiles(entries, patterns, showHidden);
 }
 
 FileList::FileList(QWidget* parent) : QListView(parent), m_model(new QStringListModel(this))
@@ -236,12 +220,12 @@ void FileList::setMultiSelect(MultiSelectMode mode)
                                                  : QAbstractItemView::SingleSelection);
 }
 
-bool FileList::relist(const QString& path)
+bool FileList::relist(const QString& path, bool fresh)
 {
-    bool ok = false;
-    QStringList names = listFolder(path, m_patterns, m_showHidden, &ok);
+    const std::vector<FolderEntry>* entries = folderEntries(path, fresh);
     m_unread = false;
-    if (!ok) return false;
+    if (!entries) return false;
+    QStringList names = matchingFiles(*entries, m_patterns, m_showHidden);
     m_silent = true;
     m_path = path;
     m_names = std::move(names);
@@ -253,7 +237,7 @@ bool FileList::relist(const QString& path)
 
 void FileList::Refresh()
 {
-    relist(m_path);
+    relist(m_path, true);
 }
 
 QString FileList::List(int index) const
@@ -307,6 +291,18 @@ int FileList::SelectedCount() const
     for (const QItemSelectionRange& r : selectionModel()->selection())
         n += r.height();
     return n;
+}
+
+std::vector<bool> FileList::selectedFlags() const
+{
+    // From the ranges: probing each row against a fragmented selection costs
+    // time growing with the square of the count.
+    const int count = ListCount();
+    std::vector<bool> flags(std::size_t(count), false);
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        for (int row = std::max(0, r.top()); row <= r.bottom() && row < count; ++row)
+            flags[std::size_t(row)] = true;
+    return flags;
 }
 
 void FileList::selectAllEntries()

@@ -2,6 +2,7 @@
 #pragma once
 #include <QListView>
 #include <QStringList>
+#include <vector>
 
 class QStringListModel;
 
@@ -39,6 +40,9 @@ class FileList : public QListView {
     void setSelected(int index, bool on);
     /// Counted from the selection's ranges, not entry by entry.
     int SelectedCount() const;
+    /// The selected flag of every entry, in list order, read from the
+    /// selection's ranges.
+    std::vector<bool> selectedFlags() const;
     /// Select every entry / none, each in one step.
     void selectAllEntries();
     void selectNoEntries();
@@ -67,7 +71,7 @@ class FileList : public QListView {
     void showEvent(QShowEvent* e) override;
 
   private:
-    bool relist(const QString& path);
+    bool relist(const QString& path, bool fresh = false);
     /// The names, read now if the folder has not been read yet.
     const QStringList& entries() const;
     void onCurrentChanged();

@@ -3,6 +3,9 @@
 #include "controls.h"
 #include "twips.h"
 #include <QHash>
+#include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaProperty>
 #include <QVariant>
 #include <QWidget>
@@ -28,9 +31,19 @@ void applyCaption(QObject* o, const char* caption)
 
 } // namespace
 
+ControlKind line(LineControl*& slot, double x1, double y1, double x2, double y2, OleColor color,
+                 int widthPx)
+{
+    return [&slot, x1, y1, x2, y2, color, widthPx](QWidget* container) -> QObject* {
+        slot = new LineControl(container, x1, y1, x2, y2, color, widthPx);
+        return slot;
+    };
+}
+
 void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
 {
     QHash<QString, QWidget*> containers;
+    QList<QWidget*> onTop;
     for (const ControlRow& row : rows) {
         QWidget* container = client;
         if (row.in) {
@@ -53,10 +66,21 @@ void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
                 placeTwips(w, row.left, row.top, row.width, row.height);
             if (row.state & Hidden) w->hide();
             if (row.state & Disabled) w->setEnabled(false);
+            if (row.state & OnTop) onTop.append(w);
             if (!containers.contains(w->objectName())) containers.insert(w->objectName(), w);
         }
         if (row.setup) row.setup();
     }
+    for (QWidget* w : onTop)
+        w->raise();
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption)
+{
+    QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+    m->setObjectName(QString::fromUtf8(name));
+    m->menuAction()->setObjectName(QString::fromUtf8(name));
+    return m;
 }
 
 } // namespace oc

@@ -13,14 +13,20 @@
 //   oc::buildControls(client(), rows);
 
 #include "syscolor.h"
+#include <QAction>
+#include <QKeySequence>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <initializer_list>
 
+class QMenu;
+class QMenuBar;
 class QObject;
-class QWidget;
 
 namespace oc {
+
+class LineControl;
 
 /// A classic font by name and size in points; an empty family keeps the
 /// font the control inherits from its container.
@@ -39,6 +45,8 @@ enum ControlState : unsigned {
     Shown = 0,
     Hidden = 1u << 0,
     Disabled = 1u << 1,
+    /// Drawn above every control of the table, also those made after it.
+    OnTop = 1u << 2,
 };
 
 /// Makes a control inside the given container (the client area, or the
@@ -77,7 +85,30 @@ template <class W> ControlKind kind(W*& slot)
     };
 }
 
+/// A line between two points given in twips relative to its container; its
+/// row gives no size.
+ControlKind line(LineControl*& slot, double x1, double y1, double x2, double y2, OleColor color,
+                 int widthPx = 1);
+
 /// Makes every row's control, in the table's order, and applies its columns.
 void buildControls(QWidget* client, std::initializer_list<ControlRow> rows);
+
+/// A drop-down menu on the menu bar; the menu and the bar's entry for it both
+/// carry the name.
+QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption);
+
+/// A menu entry made once: named, with its handler and its shortcut, if any.
+/// The menu is a drop-down menu or, for an entry on the bar itself, the bar.
+template <class Receiver, class Handler>
+QAction* addMenuEntry(QWidget* menu, const char* name, const char* caption, Receiver* receiver,
+                      Handler handler, const QKeySequence& shortcut = {})
+{
+    auto* a = new QAction(QString::fromUtf8(caption), menu);
+    a->setObjectName(QString::fromUtf8(name));
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    menu->addAction(a);
+    QObject::connect(a, &QAction::triggered, receiver, handler);
+    return a;
+}
 
 } // namespace oc

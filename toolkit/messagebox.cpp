@@ -14,7 +14,14 @@ int MsgBox(const QString& text, int buttons, const QString& title)
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(call.title);
-    box.setText(text);
+    // The texts break lines with a bare carriage return, which only some of
+    // Qt's text paths take as a break; and they are never markup (a file name
+    // may hold "<b>").
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(shown);
     switch (buttons & 0x70) {
     case MbCritical:
         box.setIcon(QMessageBox::Critical);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
-#include <QImageReader>
+#include "picturereader.h"
 #include <atomic>
 #include <cmath>
 
@@ -59,16 +59,9 @@ QString Picture::sourcePath() const
 
 Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode drawn)
 {
-    QImageReader reader(path);
-    // DIB files are BMP files under another name.
-    if (path.endsWith(QLatin1String(".dib"), Qt::CaseInsensitive)) reader.setFormat("bmp");
-    reader.setAutoTransform(false);
-    if (!reader.canRead()) {
-        // The name may lie about the format: let the reader look at the content.
-        reader.setDecideFormatFromContent(true);
-        reader.setFileName(path);
-        if (!reader.canRead()) return Picture();
-    }
+    PictureReader opened(path);
+    if (!opened.canRead()) return Picture();
+    QImageReader& reader = opened.reader();
     const QSize full = reader.size();
     if (full.isValid() && maxShown.isValid() && !maxShown.isEmpty() &&
         reader.supportsOption(QImageIOHandler::ScaledSize)) {

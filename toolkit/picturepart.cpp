@@ -1,31 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturepart.h"
-#include <QImageReader>
+#include "picturereader.h"
 
 namespace oc {
-
-namespace {
-
-// The same reading rules as the picture loader: DIB is BMP under another name,
-// and a name that lies about the format is judged by the content.
-bool openReader(QImageReader& reader, const QString& path)
-{
-    reader.setFileName(path);
-    if (path.endsWith(QLatin1String(".dib"), Qt::CaseInsensitive)) reader.setFormat("bmp");
-    reader.setAutoTransform(false);
-    if (reader.canRead()) return true;
-    reader.setDecideFormatFromContent(true);
-    reader.setFileName(path);
-    return reader.canRead();
-}
-
-} // namespace
 
 QSize PictureFileSize(const QString& path)
 {
     if (path.isEmpty()) return QSize();
-    QImageReader reader;
-    if (!openReader(reader, path)) return QSize();
+    PictureReader opened(path);
+    if (!opened.canRead()) return QSize();
+    QImageReader& reader = opened.reader();
     const QSize s = reader.size();
     return s.isValid() && !s.isEmpty() ? s : QSize();
 }
@@ -33,8 +17,9 @@ QSize PictureFileSize(const QString& path)
 QImage LoadPicturePart(const QString& path, const QRect& part)
 {
     if (path.isEmpty()) return QImage();
-    QImageReader reader;
-    if (!openReader(reader, path)) return QImage();
+    PictureReader opened(path);
+    if (!opened.canRead()) return QImage();
+    QImageReader& reader = opened.reader();
     const QSize full = reader.size();
     if (!full.isValid()) return QImage();
     const QRect clip = part & QRect(QPoint(0, 0), full);

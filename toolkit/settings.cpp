@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -17,9 +19,17 @@ struct Store {
     std::unique_ptr<QSettings> settings;
     QDateTime stamp;
     qint64 size = -1;
-    /// The file as it now stands has been judged (and kept when unparsable).
+    /// The file as it now stands has been judged (and kept when a rewrite
+    /// would lose any of it).
     bool judged = false;
+    /// The command in which the file was last looked at.
+    std::uint64_t checkedIn = 0;
+    /// Written in memory, not yet on disk.
+    bool dirty = false;
 };
+
+int g_commandDepth = 0;
+std::uint64_t g_command = 0;
 
 std::map<QString, Store>& stores()
 {
@@ -42,14 +52,27 @@ void noteFile(Store& s)
     s.size = fi.exists() ? fi.size() : -1;
 }
 
+std::unique_ptr<QSettings> openFile(const QString& path)
+{
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Written through a temporary file and a rename, so the file on disk is
+    // always whole, whenever the program stops.
+    settings->setAtomicSyncRequired(true);
+    return settings;
+}
+
 // One QSettings per application and file; re-read when another process has
-// changed the file since we last looked.
+// changed the file since we last looked, which within a command is only once.
 Store& store(const QString& application)
 {
     const QString path = settingsFilePath(application);
     Store& s = stores()[path];
+    if (g_commandDepth > 0) {
+        if (s.settings && s.checkedIn == g_command) return s;
+        s.checkedIn = g_command;
+    }
     if (!s.settings) {
-        s.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        s.settings = openFile(path);
         noteFile(s);
         return s;
     }
@@ -60,7 +83,7 @@ Store& store(const QString& application)
         // A fresh reader, so that what it reports about the file (status())
         // is about the file as it stands now, not as it stood before.
         s.settings.reset();
-        s.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        s.settings = openFile(path);
         s.judged = false;
         noteFile(s);
     }
@@ -76,6 +99,57 @@ void keepCopy(const QString& file)
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = base + '-' + QString::number(n);
     QFile::copy(file, copy);
+}
+
+QList<QByteArray> meaningfulLines(const QByteArray& text)
+{
+    QList<QByteArray> lines;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (!line.trimmed().isEmpty()) lines.append(line);
+    }
+    return lines;
+}
+
+// Whether the file, written back as the store has read it, gives every one of
+// its lines again. QSettings reports only lines it cannot parse; it also drops
+// comments, turns bytes that are not UTF-8 into U+FFFD and rewrites what it
+// spells differently, and none of that is an error to it. So a trial copy is
+// written back and compared, line by line.
+bool rewriteKeepsEverything(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    const QByteArray original = f.readAll();
+    f.close();
+    const QList<QByteArray> lines = meaningfulLines(original);
+    if (lines.isEmpty()) return true;
+    QTemporaryDir dir;
+    if (!dir.isValid()) return false;
+    const QString trialPath = dir.filePath("trial.ini");
+    {
+        QFile trial(trialPath);
+        if (!trial.open(QIODevice::WriteOnly) || trial.write(original) != original.size())
+            return false;
+    }
+    QSettings trial(trialPath, QSettings::IniFormat);
+    const QStringList keys = trial.allKeys();
+    // Lines but no key (comments, empty sections) are all lost by a write.
+    if (trial.status() != QSettings::NoError || keys.isEmpty()) return false;
+    trial.setValue(keys.first(), trial.value(keys.first()));
+    trial.sync();
+    if (trial.status() != QSettings::NoError) return false;
+    QFile rewritten(trialPath);
+    if (!rewritten.open(QIODevice::ReadOnly)) return false;
+    return meaningfulLines(rewritten.readAll()) == lines;
+}
+
+void flush(Store& s)
+{
+    QDir().mkpath(QFileInfo(s.settings->fileName()).absolutePath());
+    s.settings->sync();
+    s.dirty = false;
+    noteFile(s);
 }
 
 QString groupKey(const QString& section, const QString& key)
@@ -100,19 +174,48 @@ void WriteSetting(const QString& application, const QString& section, const QStr
 {
     Store& s = store(application);
     if (!s.judged) {
-        // QSettings drops the lines it could not parse when it rewrites the
-        // file: keep the hand-edited original beside it before the first write.
-        // It parses an INI file one section at a time, as keys of that section
-        // are asked for, and reports a bad line only then: asking for every
-        // key has it judge the whole file, whichever section is written.
-        (void)s.settings->allKeys();
-        if (s.settings->status() == QSettings::FormatError) keepCopy(s.settings->fileName());
+        // A write rewrites the whole file as QSettings has understood it: keep
+        // a hand-edited original beside it before the first write when that
+        // would lose any of it. A file the program wrote itself comes back
+        // line for line and is not copied.
+        if (!rewriteKeepsEverything(s.settings->fileName())) keepCopy(s.settings->fileName());
         s.judged = true;
     }
-    QDir().mkpath(QFileInfo(s.settings->fileName()).absolutePath());
     s.settings->setValue(groupKey(section, key), value);
-    s.settings->sync();
-    noteFile(s);
+    if (g_commandDepth > 0)
+        s.dirty = true;
+    else
+        flush(s);
+}
+
+std::int64_t HighestNumberedKey(const QString& application, const QString& section)
+{
+    Store& s = store(application);
+    QString sec = section;
+    sec.replace('/', QChar(0x2215));
+    s.settings->beginGroup(sec);
+    const QStringList keys = s.settings->childKeys();
+    s.settings->endGroup();
+    std::int64_t highest = 0;
+    for (const QString& k : keys) {
+        if (k.isEmpty() || k.size() > 18 || k.front() == '0') continue;
+        if (!std::all_of(k.begin(), k.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+            continue;
+        highest = std::max<std::int64_t>(highest, k.toLongLong());
+    }
+    return highest;
+}
+
+SettingsCommand::SettingsCommand()
+{
+    if (g_commandDepth++ == 0) ++g_command;
+}
+
+SettingsCommand::~SettingsCommand()
+{
+    if (--g_commandDepth > 0) return;
+    for (auto& [path, s] : stores())
+        if (s.dirty) flush(s);
 }
 
 QString ReadSetting(const QString& application, const QString& section, const QString& key,

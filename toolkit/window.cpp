@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window.h"
 #include "controls.h"
+#include "folderlisting.h"
 #include "program.h"
 #include "services.h"
 #include "twips.h"
@@ -67,6 +68,9 @@ double Window::HeightTwips() const
 
 void Window::Show()
 {
+    // The lists of a window shown for the first time read their folder then,
+    // and lists on the same folder read it once.
+    const SharedFolderReads share;
     if (m_loading) m_hiddenDuringLoad = false;
     if (!m_shownOnce) {
         m_shownOnce = true;

@@ -2,10 +2,13 @@
 // Ocellan: the picture viewer.
 #include "main.h"
 #include "program.h"
+#include "xdgdirs.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Before Qt or GLib reads any of them.
+    oc::ignoreRelativeXdgDirs();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ocellan");
     // Windows decide themselves when the program ends (hidden windows stay loaded).

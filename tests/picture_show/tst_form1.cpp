@@ -27,6 +27,52 @@ using showtest::stored;
 
 namespace {
 
+// The controls, found by name as a user's tool finds them.
+oc::CheckBox* Check3(const Form1* f)
+{
+    return octest::control<oc::CheckBox>(f, "Check3");
+}
+oc::CheckBox* Check1(const Form1* f)
+{
+    return octest::control<oc::CheckBox>(f, "Check1");
+}
+QLineEdit* Text1(const Form1* f)
+{
+    return octest::control<QLineEdit>(f, "Text1");
+}
+QListWidget* List1(const Form1* f)
+{
+    return octest::control<QListWidget>(f, "List1");
+}
+oc::DirList* Dir1(const Form1* f)
+{
+    return octest::control<oc::DirList>(f, "Dir1");
+}
+oc::DriveList* Drive1(const Form1* f)
+{
+    return octest::control<oc::DriveList>(f, "Drive1");
+}
+oc::FileList* File1(const Form1* f)
+{
+    return octest::control<oc::FileList>(f, "File1");
+}
+QLabel* Label1(const Form1* f)
+{
+    return octest::control<QLabel>(f, "Label1");
+}
+QLabel* Image1(const Form1* f)
+{
+    return octest::control<QLabel>(f, "Image1");
+}
+QLabel* Image2(const Form1* f)
+{
+    return octest::control<QLabel>(f, "Image2");
+}
+void click(const Form1* f, const char* button)
+{
+    QTest::mouseClick(octest::control<QPushButton>(f, button), Qt::LeftButton);
+}
+
 QStringList items(const QListWidget* list)
 {
     QStringList out;
@@ -75,23 +121,65 @@ class TestForm1 : public octest::TestCase {
         QVERIFY(!(f->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(f->minimumSize(), f->maximumSize());
         QVERIFY(!f->windowIcon().isNull());
-        QCOMPARE(f->Command6->text(), QString("Add All"));
-        QCOMPARE(f->Command4->text(), QString("Clear List"));
-        QCOMPARE(f->Command3->text(), QString("Set Timer"));
-        QCOMPARE(f->Command5->text(), QString("Start"));
-        QCOMPARE(f->Command7->text(), QString("Quit"));
-        QCOMPARE(f->Label1->text(), QString(" Seconds to show "));
-        QCOMPARE(f->Check3->text(), QString("Auto Start Picturade on Load"));
-        QCOMPARE(f->Check1->text(), QString("Show File Name During Picturade"));
-        QCOMPARE(f->List1->toolTip(), QString("List of images to play"));
-        QCOMPARE(f->List1->geometry(), QRect(344, 0, 249, 420));
-        QCOMPARE(f->Text1->maxLength(), 2);
-        QVERIFY(!f->Image1->pixmap().isNull());
-        QVERIFY(!f->Image2->pixmap().isNull());
-        for (const char* name :
-             {"Command7", "Command5", "Command3", "Command4", "Command6", "Check3", "Text1",
-              "Check1", "Dir1", "Drive1", "List1", "File1", "Image2", "Image1", "Label1"})
-            QVERIFY2(f->findChild<QWidget*>(name), name);
+        QCOMPARE(octest::control<QPushButton>(f, "Command6")->text(), QString("Add All"));
+        QCOMPARE(octest::control<QPushButton>(f, "Command4")->text(), QString("Clear List"));
+        QCOMPARE(octest::control<QPushButton>(f, "Command3")->text(), QString("Set Timer"));
+        QCOMPARE(octest::control<QPushButton>(f, "Command5")->text(), QString("Start"));
+        QCOMPARE(octest::control<QPushButton>(f, "Command7")->text(), QString("Quit"));
+        QCOMPARE(Label1(f)->text(), QString(" Seconds to show "));
+        QCOMPARE(Check3(f)->text(), QString("Auto Start Picturade on Load"));
+        QCOMPARE(Check1(f)->text(), QString("Show File Name During Picturade"));
+        QCOMPARE(List1(f)->toolTip(), QString("List of images to play"));
+        QCOMPARE(List1(f)->geometry(), QRect(344, 0, 249, 420));
+        QCOMPARE(Text1(f)->maxLength(), 2);
+        QVERIFY(!Image1(f)->pixmap().isNull());
+        QVERIFY(!Image2(f)->pixmap().isNull());
+        // Made in this order, so each is drawn above the ones before it.
+        QStringList made;
+        for (const QObject* o : f->client()->children())
+            if (o->isWidgetType()) made.append(o->objectName());
+        QCOMPARE(made, QStringList({"Command7", "Command5", "Command3", "Command4", "Command6",
+                                    "Check3", "Text1", "Check1", "Dir1", "Drive1", "List1", "File1",
+                                    "Image2", "Image1", "Label1"}));
+    }
+
+    // Where each control stands, in pixels (15 twips each), and the font it
+    // shows its caption in: the window's own unless a control has one.
+    void controlsAsDesigned_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("bold");
+        const QString serif = "MS Serif", sans = "MS Sans Serif";
+        QTest::newRow("Command7") << QRect(208, 384, 81, 25) << serif << 12.0 << true;
+        QTest::newRow("Command5") << QRect(208, 360, 81, 25) << serif << 12.0 << true;
+        QTest::newRow("Command3") << QRect(16, 456, 81, 27) << serif << 8.25 << true;
+        QTest::newRow("Command4") << QRect(208, 336, 81, 25) << serif << 8.25 << true;
+        QTest::newRow("Command6") << QRect(208, 312, 81, 25) << serif << 8.25 << true;
+        QTest::newRow("Check3") << QRect(384, 432, 177, 13) << sans << 8.25 << false;
+        QTest::newRow("Text1") << QRect(104, 432, 25, 19) << sans << 8.25 << false;
+        QTest::newRow("Check1") << QRect(384, 456, 193, 17) << sans << 8.25 << false;
+        QTest::newRow("Dir1") << QRect(8, 24, 129, 156) << sans << 8.25 << false;
+        QTest::newRow("Drive1") << QRect(8, 0, 129, 21) << sans << 8.25 << false;
+        QTest::newRow("List1") << QRect(344, 0, 249, 420) << sans << 8.25 << false;
+        QTest::newRow("File1") << QRect(8, 184, 129, 240) << sans << 8.25 << false;
+        QTest::newRow("Image2") << QRect(232, 424, 32, 32) << sans << 8.25 << false;
+        QTest::newRow("Image1") << QRect(152, 0, 177, 281) << sans << 8.25 << false;
+        QTest::newRow("Label1") << QRect(8, 432, 97, 17) << serif << 8.25 << true;
+    }
+    void controlsAsDesigned()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QString, family);
+        QFETCH(double, points);
+        QFETCH(bool, bold);
+        Form1* f = oc::Windows::startUp<Form1>();
+        const QWidget* w = octest::control(f, QTest::currentDataTag());
+        QCOMPARE(w->geometry(), geometry);
+        QCOMPARE(w->font().families().value(0), family);
+        QCOMPARE(w->font().pointSizeF(), points);
+        QCOMPARE(w->font().bold(), bold);
     }
 
     // Nothing stored: the load ends after the count, reading no setting, and
@@ -102,10 +190,10 @@ class TestForm1 : public octest::TestCase {
         AccessLog log;
         Form1* f = oc::Windows::startUp<Form1>();
         QCOMPARE(log.lines(), QStringList({"read pictures/HowMany"}));
-        QCOMPARE(f->List1->count(), 0);
-        QCOMPARE(f->Text1->text(), QString("5"));
-        QCOMPARE(f->Check3->Value(), 0);
-        QCOMPARE(f->Check1->Value(), 0);
+        QCOMPARE(List1(f)->count(), 0);
+        QCOMPARE(Text1(f)->text(), QString("5"));
+        QCOMPARE(Check3(f)->Value(), 0);
+        QCOMPARE(Check1(f)->Value(), 0);
         QVERIFY(f->isVisible());
         QVERIFY(!oc::Windows::isLoaded<Form2>());
     }
@@ -117,15 +205,15 @@ class TestForm1 : public octest::TestCase {
         stored("settings", "showfile", "0");
         AccessLog log;
         Form1* f = oc::Windows::startUp<Form1>();
-        QCOMPARE(items(f->List1),
+        QCOMPARE(items(List1(f)),
                  QStringList({"/p/one.jpg", "Empty", "/p/three.jpg", "Empty", ""}));
         QCOMPARE(log.lines(), QStringList({"read pictures/HowMany", "read pictures/1",
                                            "read pictures/2", "read pictures/3", "read pictures/4",
                                            "read pictures/5", "read settings/delay",
                                            "read settings/autostart", "read settings/showfile"}));
-        QCOMPARE(f->Text1->text(), QString("12"));
-        QCOMPARE(f->Check3->Value(), 0);
-        QCOMPARE(f->Check1->Value(), 0);
+        QCOMPARE(Text1(f)->text(), QString("12"));
+        QCOMPARE(Check3(f)->Value(), 0);
+        QCOMPARE(Check1(f)->Value(), 0);
     }
 
     // Ticking a box from code writes its option again.
@@ -142,8 +230,8 @@ class TestForm1 : public octest::TestCase {
                  QStringList({"write settings/autostart=1", "write settings/showfile=1"}));
         QCOMPARE(readBack("settings", "autostart"), QString("1"));
         QCOMPARE(readBack("settings", "showfile"), QString("1"));
-        QCOMPARE(f->Check3->Value(), 1);
-        QCOMPARE(f->Check1->Value(), 1);
+        QCOMPARE(Check3(f)->Value(), 1);
+        QCOMPARE(Check1(f)->Value(), 1);
     }
 
     // Auto-start with a playlist: the show opens at once and the editor
@@ -158,12 +246,12 @@ class TestForm1 : public octest::TestCase {
         QVERIFY(show->isVisible());
         QVERIFY(!f->isVisible());
         QCOMPARE(oc::Windows::loaded(), QList<oc::Window*>({f, show}));
-        QCOMPARE(f->Check3->Value(), 1);
+        QCOMPARE(Check3(f)->Value(), 1);
         QVERIFY(oc::Windows::unload(show));
         QVERIFY(f->isVisible());
-        QCOMPARE(f->Check3->Value(), 1);
-        QCOMPARE(f->Check1->Value(), 1);
-        QCOMPARE(items(f->List1), QStringList({"/p/one.jpg", "/p/two.jpg"}));
+        QCOMPARE(Check3(f)->Value(), 1);
+        QCOMPARE(Check1(f)->Value(), 1);
+        QCOMPARE(items(List1(f)), QStringList({"/p/one.jpg", "/p/two.jpg"}));
     }
 
     void addAllTakesTheSixSpellingsOnly()
@@ -172,16 +260,18 @@ class TestForm1 : public octest::TestCase {
         for (const char* name : {"a.jpg", "b.JPG", "c.Jpg", "d.jpeg", "e.old.gif", "gif"})
             octest::writeFile(dir.filePath(name), "x");
         Form1* f = oc::Windows::startUp<Form1>();
-        QCOMPARE(f->Dir1->setPath(dir.path()), 0);
-        QCOMPARE(f->File1->Path(), dir.path()); // the file list follows the folder
+        QCOMPARE(Dir1(f)->setPath(dir.path()), 0);
+        QCOMPARE(File1(f)->Path(),
+                 dir.path()); // the file list follows the folder
         AccessLog log;
-        QTest::mouseClick(f->Command6, Qt::LeftButton);
+        click(f, "Command6");
         const QString a = dir.path() + "/a.jpg", b = dir.path() + "/b.JPG", g = dir.path() + "/gif";
-        QCOMPARE(items(f->List1), QStringList({a, b, g}));
+        QCOMPARE(items(List1(f)), QStringList({a, b, g}));
         QCOMPARE(log.lines(), QStringList({"write pictures/HowMany=1", "write pictures/1=" + a,
                                            "write pictures/HowMany=2", "write pictures/2=" + b,
                                            "write pictures/HowMany=3", "write pictures/3=" + g}));
-        QCOMPARE(f->File1->ListIndex(), 5); // the last name stays selected
+        QCOMPARE(File1(f)->ListIndex(),
+                 5); // the last name stays selected
     }
 
     // The second press continues the numbering after the first, "Empty" items included.
@@ -192,11 +282,11 @@ class TestForm1 : public octest::TestCase {
         octest::writeFile(dir.filePath("x.bmp"), "x");
         octest::writeFile(dir.filePath("y.gif"), "x");
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Dir1->setPath(dir.path());
-        f->Command6Click();
-        f->Command6Click();
+        Dir1(f)->setPath(dir.path());
+        click(f, "Command6");
+        click(f, "Command6");
         const QString x = dir.path() + "/x.bmp", y = dir.path() + "/y.gif";
-        QCOMPARE(items(f->List1), QStringList({"/p/one.jpg", "Empty", x, y, x, y}));
+        QCOMPARE(items(List1(f)), QStringList({"/p/one.jpg", "Empty", x, y, x, y}));
         QCOMPARE(readBack("pictures", "HowMany"), QString("6"));
         QCOMPARE(readBack("pictures", "2"), QString("<absent>"));
         QCOMPARE(readBack("pictures", "3"), x);
@@ -209,11 +299,11 @@ class TestForm1 : public octest::TestCase {
         octest::writeFile(dir.filePath("notes.txt"), "x");
         octest::writeFile(dir.filePath("photo.png"), "x");
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Dir1->setPath(dir.path());
+        Dir1(f)->setPath(dir.path());
         AccessLog log;
-        f->Command6Click();
+        click(f, "Command6");
         QVERIFY(log.lines().isEmpty());
-        QCOMPARE(f->List1->count(), 0);
+        QCOMPARE(List1(f)->count(), 0);
     }
 
     // Hidden files are in the file list, so Add All sees them too; the text
@@ -224,10 +314,10 @@ class TestForm1 : public octest::TestCase {
         octest::writeFile(dir.filePath(".jpg"), "x");
         octest::writeFile(dir.filePath(".h.jpg"), "x");
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Dir1->setPath(dir.path());
-        QCOMPARE(f->File1->ListCount(), 2);
-        f->Command6Click();
-        QCOMPARE(items(f->List1), QStringList({dir.path() + "/.jpg"}));
+        Dir1(f)->setPath(dir.path());
+        QCOMPARE(File1(f)->ListCount(), 2);
+        click(f, "Command6");
+        QCOMPARE(items(List1(f)), QStringList({dir.path() + "/.jpg"}));
     }
 
     void clearListEmptiesTheListAndBlanksTheStore()
@@ -235,15 +325,15 @@ class TestForm1 : public octest::TestCase {
         storePlaylist({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"});
         stored("settings", "showfile", "1");
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Text1->setText("9");
+        Text1(f)->setText("9");
         AccessLog log;
-        QTest::mouseClick(f->Command4, Qt::LeftButton);
-        QCOMPARE(f->List1->count(), 0);
+        click(f, "Command4");
+        QCOMPARE(List1(f)->count(), 0);
         QCOMPARE(log.lines(),
                  QStringList({"read pictures/HowMany", "write pictures/1=", "write pictures/2=",
                               "write pictures/3=", "write pictures/HowMany=0"}));
-        QCOMPARE(f->Text1->text(), QString("9"));
-        QCOMPARE(f->Check1->Value(), 1);
+        QCOMPARE(Text1(f)->text(), QString("9"));
+        QCOMPARE(Check1(f)->Value(), 1);
     }
 
     void setTimer_data()
@@ -265,10 +355,10 @@ class TestForm1 : public octest::TestCase {
         QFETCH(bool, saved);
         stored("settings", "delay", "3");
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Text1->clear();
-        QTest::keyClicks(f->Text1, typed);
+        Text1(f)->clear();
+        QTest::keyClicks(Text1(f), typed);
         AccessLog log;
-        QTest::mouseClick(f->Command3, Qt::LeftButton);
+        click(f, "Command3");
         if (saved) {
             QCOMPARE(log.lines(), QStringList({"write settings/delay=" + typed}));
             QCOMPARE(readBack("settings", "delay"), typed);
@@ -289,17 +379,17 @@ class TestForm1 : public octest::TestCase {
         storePlaylist({"/p/1.jpg"});
         stored("settings", "delay", "120");
         Form1* f = oc::Windows::startUp<Form1>();
-        QCOMPARE(f->Text1->text(), QString("120"));
+        QCOMPARE(Text1(f)->text(), QString("120"));
     }
 
     void checkBoxesWriteTheirOptions()
     {
         Form1* f = oc::Windows::startUp<Form1>();
         AccessLog log;
-        QTest::mouseClick(f->Check3, Qt::LeftButton);
-        QTest::mouseClick(f->Check1, Qt::LeftButton);
-        QTest::mouseClick(f->Check3, Qt::LeftButton);
-        f->Check1->setValue(2); // greyed: nothing
+        QTest::mouseClick(Check3(f), Qt::LeftButton);
+        QTest::mouseClick(Check1(f), Qt::LeftButton);
+        QTest::mouseClick(Check3(f), Qt::LeftButton);
+        Check1(f)->setValue(2); // greyed: nothing
         QCOMPARE(log.lines(),
                  QStringList({"write settings/autostart=1", "write settings/showfile=1",
                               "write settings/autostart=0"}));
@@ -315,31 +405,31 @@ class TestForm1 : public octest::TestCase {
             return QList<oc::Volume>{{"/", QString()}, {ready.path(), "USB"}, {gone, "CARD"}};
         };
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Drive1->Refresh();
-        const QString before = f->Dir1->Path();
+        Drive1(f)->Refresh();
+        const QString before = Dir1(f)->Path();
 
-        f->Drive1->setDrive(gone);
+        Drive1(f)->setDrive(gone);
         QCOMPARE(m_boxes->texts(), QStringList({"Drive Not Ready!"}));
         QCOMPARE(m_boxes->calls()[0].buttons, 0);
         QCOMPARE(m_boxes->calls()[0].title, QString("Picturade"));
-        QCOMPARE(f->Dir1->Path(), before);
-        QCOMPARE(f->File1->Path(), QDir::cleanPath(QDir::currentPath()));
-        QCOMPARE(f->Drive1->Drive(), QString(gone + " [CARD]"));
+        QCOMPARE(Dir1(f)->Path(), before);
+        QCOMPARE(File1(f)->Path(), QDir::cleanPath(QDir::currentPath()));
+        QCOMPARE(Drive1(f)->Drive(), QString(gone + " [CARD]"));
 
         m_boxes->clear();
         octest::writeFile(ready.filePath("seen.jpg"), "x");
-        f->Drive1->setDrive(ready.path());
+        Drive1(f)->setDrive(ready.path());
         QVERIFY(m_boxes->calls().isEmpty());
-        QCOMPARE(f->Dir1->Path(), ready.path());
-        QCOMPARE(f->File1->Path(), ready.path());
-        QVERIFY(f->File1->names().contains("seen.jpg"));
+        QCOMPARE(Dir1(f)->Path(), ready.path());
+        QCOMPARE(File1(f)->Path(), ready.path());
+        QVERIFY(File1(f)->names().contains("seen.jpg"));
     }
 
     void startOpensTheShowEachTimeAnew()
     {
         storePlaylist({"/p/1.jpg"});
         Form1* f = oc::Windows::startUp<Form1>();
-        QTest::mouseClick(f->Command5, Qt::LeftButton);
+        click(f, "Command5");
         Form2* first = oc::Windows::find<Form2>();
         QVERIFY(first && first->isVisible());
         QVERIFY(!f->isVisible());
@@ -347,7 +437,7 @@ class TestForm1 : public octest::TestCase {
         QVERIFY(oc::Windows::unload(first));
         QTRY_VERIFY(gone.isNull());
         QVERIFY(f->isVisible());
-        f->Command5Click();
+        click(f, "Command5");
         QVERIFY(oc::Windows::find<Form2>());
         QVERIFY(oc::Windows::find<Form2>()->isVisible());
     }
@@ -355,7 +445,7 @@ class TestForm1 : public octest::TestCase {
     void quitEndsAtOnce()
     {
         Form1* f = oc::Windows::startUp<Form1>();
-        QTest::mouseClick(f->Command7, Qt::LeftButton);
+        click(f, "Command7");
         QVERIFY(m_end->ended());
         QCOMPARE(m_end->count(), 1);
     }

@@ -18,7 +18,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -27,6 +29,32 @@ using showtest::AccessLog;
 using showtest::stored;
 
 namespace {
+
+// The controls, found by name as a user's tool finds them.
+oc::Timer* Timer1(const Form2* s)
+{
+    return octest::control<oc::Timer>(s, "Timer1");
+}
+QLabel* Label1(const Form2* s)
+{
+    return octest::control<QLabel>(s, "Label1");
+}
+ShowPicture* Image1(const Form2* s)
+{
+    return octest::control<ShowPicture>(s, "Image1");
+}
+QLineEdit* Text1(const Form1* f)
+{
+    return octest::control<QLineEdit>(f, "Text1");
+}
+QListWidget* List1(const Form1* f)
+{
+    return octest::control<QListWidget>(f, "List1");
+}
+void click(const Form1* f, const char* button)
+{
+    QTest::mouseClick(octest::control<QPushButton>(f, button), Qt::LeftButton);
+}
 
 void storePlaylist(const QStringList& entries)
 {
@@ -87,13 +115,13 @@ class TestForm2 : public octest::TestCase {
         QCOMPARE(s->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
         QVERIFY(s->windowState() & Qt::WindowFullScreen);
         QCOMPARE(s->geometry(), QGuiApplication::primaryScreen()->geometry());
-        QCOMPARE(s->Label1->text(), QString("Please Wait"));
-        QCOMPARE(s->Label1->pos(), QPoint(0, 0));
-        QVERIFY(s->Label1->isVisible());
-        QCOMPARE(s->Label1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        QCOMPARE(Label1(s)->text(), QString("Please Wait"));
+        QCOMPARE(Label1(s)->pos(), QPoint(0, 0));
+        QVERIFY(Label1(s)->isVisible());
+        QCOMPARE(Label1(s)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         const QImage shot = s->grab().toImage();
         QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
-        QVERIFY(yellowPixels(shot, s->Label1->geometry()) > 10);
+        QVERIFY(yellowPixels(shot, Label1(s)->geometry()) > 10);
     }
 
     void loadReadsTheDelayThenTheCount()
@@ -102,11 +130,11 @@ class TestForm2 : public octest::TestCase {
         stored("settings", "delay", "2");
         Form1* f = oc::Windows::startUp<Form1>();
         AccessLog log;
-        f->Command5Click();
+        click(f, "Command5");
         Form2* s = oc::Windows::find<Form2>();
         QCOMPARE(log.lines(), QStringList({"read settings/delay", "read pictures/HowMany"}));
-        QCOMPARE(s->Timer1->Interval(), 2000);
-        QVERIFY(s->Timer1->Enabled());
+        QCOMPARE(Timer1(s)->Interval(), 2000);
+        QVERIFY(Timer1(s)->Enabled());
         QCOMPARE(Form2::state().PictureCount, 3);
         QCOMPARE(Form2::state().NextPicture, 1);
         QCOMPARE(Form2::state().PauseShow, false);
@@ -135,9 +163,9 @@ class TestForm2 : public octest::TestCase {
         storePlaylist({m_p1});
         if (!delay.isNull()) stored("settings", "delay", delay);
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Text1->setText("9");
-        f->Command5Click();
-        QCOMPARE(oc::Windows::find<Form2>()->Timer1->Interval(), interval);
+        Text1(f)->setText("9");
+        click(f, "Command5");
+        QCOMPARE(Timer1(oc::Windows::find<Form2>())->Interval(), interval);
     }
 
     void ticksGoRoundTheList()
@@ -150,18 +178,18 @@ class TestForm2 : public octest::TestCase {
         const QList<QSize> sizes = {{60, 40}, {20, 80}, {90, 30}, {60, 40}, {20, 80}};
         for (int i = 0; i < paths.size(); ++i) {
             log.clear();
-            s->Timer1->fire();
+            Timer1(s)->fire();
             QCOMPARE(log.lines(), QStringList({"read pictures/" + QString::number(i % 3 + 1)}));
             QCOMPARE(Form2::state().CurrentPicture, paths[i]);
-            QCOMPARE(s->Label1->text(), paths[i]);
-            QCOMPARE(s->Image1->size(), sizes[i]);
-            QVERIFY(s->Image1->isVisible());
+            QCOMPARE(Label1(s)->text(), paths[i]);
+            QCOMPARE(Image1(s)->size(), sizes[i]);
+            QVERIFY(Image1(s)->isVisible());
         }
         QCOMPARE(Form2::state().NextPicture, 3);
         const QImage shot = s->grab().toImage();
         QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::green));
         QCOMPARE(shot.pixelColor(shot.width() / 2 + 30, shot.height() / 2), QColor(Qt::black));
-        QVERIFY(yellowPixels(shot, s->Label1->geometry()) > 10);
+        QVERIFY(yellowPixels(shot, Label1(s)->geometry()) > 10);
     }
 
     void oneEntryShowsAgainAtEveryTick()
@@ -170,7 +198,7 @@ class TestForm2 : public octest::TestCase {
         Form2* s = start();
         AccessLog log;
         for (int i = 0; i < 3; ++i)
-            s->Timer1->fire();
+            Timer1(s)->fire();
         QCOMPARE(log.lines(),
                  QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
         QCOMPARE(Form2::state().NextPicture, 1);
@@ -198,14 +226,63 @@ class TestForm2 : public octest::TestCase {
             pixels.width(), pixels.height(), Qt::white);
         storePlaylist({path});
         Form2* s = start();
-        s->Timer1->fire();
+        Timer1(s)->fire();
         const QSize client = s->client()->size();
         const double left = client.width() * 15 / 2.0 - halfWidth;
         const double top = client.height() * 15 / 2.0 - halfHeight;
-        QCOMPARE(s->Image1->pos(), QPoint(int(std::lround(left / 15)), int(std::lround(top / 15))));
-        QCOMPARE(s->Image1->size(), pixels);
+        QCOMPARE(Image1(s)->pos(), QPoint(int(std::lround(left / 15)), int(std::lround(top / 15))));
+        QCOMPARE(Image1(s)->size(), pixels);
         // Only what the screen shows is decoded.
-        QCOMPARE(s->Image1->decodedPart(), s->Image1->rect() & QRect(-s->Image1->pos(), client));
+        QCOMPARE(Image1(s)->decodedPart(), Image1(s)->rect() & QRect(-Image1(s)->pos(), client));
+    }
+
+    // The show asks the editor's box as it opens, not the store: a box
+    // changed by hand and not yet written counts, and only an unticked box
+    // hides the path (a greyed one shows it).
+    void showFileBoxAsTheShowOpens_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("unticked") << 0 << false;
+        QTest::newRow("ticked") << 1 << true;
+        QTest::newRow("greyed") << 2 << true;
+    }
+    void showFileBoxAsTheShowOpens()
+    {
+        QFETCH(int, box);
+        QFETCH(bool, shown);
+        storePlaylist({m_p1});
+        stored("settings", "showfile", shown ? "0" : "1");
+        Form1* f = oc::Windows::startUp<Form1>();
+        auto* check = octest::control<oc::CheckBox>(f, "Check1");
+        {
+            const QSignalBlocker quiet(check); // changed, but its option not written
+            check->setValue(box);
+        }
+        click(f, "Command5");
+        Form2* s = oc::Windows::find<Form2>();
+        QVERIFY(s);
+        QCOMPARE(Label1(s)->isVisible(), shown);
+        Timer1(s)->fire();
+        QCOMPARE(Label1(s)->isVisible(), shown);
+    }
+
+    // A picture as large as the screen reaches the corner: the path is drawn
+    // above it, readable.
+    void labelStaysAboveThePicture()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const QString path = octest::writePicture(m_dir.filePath("screen-sized.bmp"),
+                                                  screen.width(), screen.height(), Qt::blue);
+        storePlaylist({path});
+        stored("settings", "showfile", "1");
+        Form2* s = start();
+        Timer1(s)->fire();
+        QVERIFY(Image1(s)->isVisible());
+        QCOMPARE(Image1(s)->pos(), QPoint(0, 0));
+        const QImage shot = s->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::blue));
+        QVERIFY(yellowPixels(shot, Label1(s)->geometry()) > 10);
     }
 
     // The label follows pause and resume whether or not it is shown; an
@@ -222,36 +299,36 @@ class TestForm2 : public octest::TestCase {
         storePlaylist({m_p1, m_p2});
         stored("settings", "showfile", showFile ? "1" : "0");
         Form2* s = start();
-        QCOMPARE(s->Label1->isVisible(), showFile);
+        QCOMPARE(Label1(s)->isVisible(), showFile);
         AccessLog log;
         const QPoint background(s->width() - 5, s->height() - 5);
 
         // Before the first tick: nothing to name yet, and the screen stays black.
         QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
-        QCOMPARE(s->Label1->text(), QString("Paused on "));
+        QCOMPARE(Label1(s)->text(), QString("Paused on "));
         QVERIFY(Form2::state().PauseShow);
-        s->Timer1->fire();
+        Timer1(s)->fire();
         QVERIFY(log.lines().isEmpty());
-        QVERIFY(!s->Image1->isVisible() || !s->Image1->hasPicture());
-        QVERIFY(s->Timer1->Enabled()); // the timer runs on; its ticks do nothing
+        QVERIFY(!Image1(s)->isVisible() || !Image1(s)->hasPicture());
+        QVERIFY(Timer1(s)->Enabled()); // the timer runs on; its ticks do nothing
         QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
-        QCOMPARE(s->Label1->text(), QString("Resumeing on "));
+        QCOMPARE(Label1(s)->text(), QString("Resumeing on "));
         QVERIFY(!Form2::state().PauseShow);
 
-        s->Timer1->fire();
-        QCOMPARE(s->Label1->text(), m_p1);
+        Timer1(s)->fire();
+        QCOMPARE(Label1(s)->text(), m_p1);
         // Over the picture, the same.
-        QTest::mouseClick(s->Image1, Qt::RightButton, {}, QPoint(2, 2));
-        QCOMPARE(s->Label1->text(), "Paused on " + m_p1);
-        s->Timer1->fire();
+        QTest::mouseClick(Image1(s), Qt::RightButton, {}, QPoint(2, 2));
+        QCOMPARE(Label1(s)->text(), "Paused on " + m_p1);
+        Timer1(s)->fire();
         QCOMPARE(Form2::state().CurrentPicture, m_p1);
-        QVERIFY(s->Image1->isVisible());
+        QVERIFY(Image1(s)->isVisible());
         QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
-        QCOMPARE(s->Label1->text(), "Resumeing on " + m_p1);
-        s->Timer1->fire();
-        QCOMPARE(s->Label1->text(), m_p2);
+        QCOMPARE(Label1(s)->text(), "Resumeing on " + m_p1);
+        Timer1(s)->fire();
+        QCOMPARE(Label1(s)->text(), m_p2);
         QCOMPARE(log.lines(), QStringList({"read pictures/1", "read pictures/2"}));
-        QCOMPARE(s->Label1->isVisible(), showFile);
+        QCOMPARE(Label1(s)->isVisible(), showFile);
     }
 
     void buttons_data()
@@ -274,18 +351,18 @@ class TestForm2 : public octest::TestCase {
         storePlaylist({m_p1});
         stored("settings", "showfile", "1");
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Command5Click();
+        click(f, "Command5");
         Form2* s = oc::Windows::find<Form2>();
-        s->Timer1->fire();
-        const QString before = s->Label1->text();
-        if (where == "picture") QTest::mouseClick(s->Image1, button, {}, QPoint(5, 5));
+        Timer1(s)->fire();
+        const QString before = Label1(s)->text();
+        if (where == "picture") QTest::mouseClick(Image1(s), button, {}, QPoint(5, 5));
         if (where == "background")
             QTest::mouseClick(s->client(), button, {}, QPoint(s->width() - 3, s->height() - 3));
-        if (where == "label") QTest::mouseClick(s->Label1, button, {}, QPoint(3, 3));
+        if (where == "label") QTest::mouseClick(Label1(s), button, {}, QPoint(3, 3));
         QCOMPARE(!oc::Windows::isLoaded<Form2>(), ends);
         QCOMPARE(f->isVisible(), ends);
         if (!ends) {
-            QCOMPARE(s->Label1->text(), before);
+            QCOMPARE(Label1(s)->text(), before);
             QVERIFY(!Form2::state().PauseShow);
         }
         QVERIFY(!m_end->ended());
@@ -313,7 +390,7 @@ class TestForm2 : public octest::TestCase {
         QFETCH(bool, ends);
         storePlaylist({m_p1});
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Command5Click();
+        click(f, "Command5");
         Form2* s = oc::Windows::find<Form2>();
         QTest::keyClick(s, Qt::Key(key));
         QCOMPARE(!oc::Windows::isLoaded<Form2>(), ends);
@@ -325,14 +402,14 @@ class TestForm2 : public octest::TestCase {
     {
         storePlaylist({m_p1, m_p2});
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Text1->setText("42");
-        f->Command5Click();
+        Text1(f)->setText("42");
+        click(f, "Command5");
         AccessLog log;
         QTest::keyClick(oc::Windows::find<Form2>(), Qt::Key_Q);
         QVERIFY(log.lines().isEmpty());
         QVERIFY(f->isVisible());
-        QCOMPARE(f->Text1->text(), QString("42"));
-        QCOMPARE(f->List1->count(), 2);
+        QCOMPARE(Text1(f)->text(), QString("42"));
+        QCOMPARE(List1(f)->count(), 2);
     }
 
     // A left button that arrives during a tick is handled in the tick's
@@ -341,14 +418,14 @@ class TestForm2 : public octest::TestCase {
     {
         storePlaylist({m_p1, m_p2});
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Command5Click();
+        click(f, "Command5");
         QPointer<Form2> s = oc::Windows::find<Form2>();
         const QPointF at(s->width() - 4, s->height() - 4);
         QCoreApplication::postEvent(s->client(),
                                     new QMouseEvent(QEvent::MouseButtonRelease, at,
                                                     s->client()->mapToGlobal(at), Qt::LeftButton,
                                                     Qt::NoButton, Qt::NoModifier));
-        s->Timer1->fire();
+        Timer1(s)->fire();
         QVERIFY(!oc::Windows::isLoaded<Form2>());
         QVERIFY(f->isVisible());
         QCOMPARE(Form2::state().CurrentPicture, m_p1);
@@ -364,8 +441,8 @@ class TestForm2 : public octest::TestCase {
         stored("settings", "delay", "3");
         stored("settings", "showfile", "1");
         Form2* s = start();
-        s->Timer1->fire();
-        s->Timer1->fire();
+        Timer1(s)->fire();
+        Timer1(s)->fire();
         QTest::mouseClick(s->client(), Qt::RightButton, {},
                           QPoint(s->width() - 3, s->height() - 3));
         QTest::mouseClick(s->client(), Qt::LeftButton, {}, QPoint(s->width() - 3, s->height() - 3));
@@ -375,17 +452,17 @@ class TestForm2 : public octest::TestCase {
         QVERIFY(Form2::state().PauseShow);
 
         stored("settings", "delay", "4");
-        oc::Windows::get<Form1>()->Command5Click();
+        click(oc::Windows::get<Form1>(), "Command5");
         Form2* again = oc::Windows::find<Form2>();
         QVERIFY(again && again != s);
         QVERIFY(!Form2::state().PauseShow);
         QCOMPARE(Form2::state().NextPicture, 1);
         QCOMPARE(Form2::state().CurrentPicture, m_p2);
-        QCOMPARE(again->Label1->text(), QString("Please Wait"));
-        QCOMPARE(again->Timer1->Interval(), 4000);
+        QCOMPARE(Label1(again)->text(), QString("Please Wait"));
+        QCOMPARE(Timer1(again)->Interval(), 4000);
         QTest::mouseClick(again->client(), Qt::RightButton, {},
                           QPoint(again->width() - 3, again->height() - 3));
-        QCOMPARE(again->Label1->text(), "Paused on " + m_p2);
+        QCOMPARE(Label1(again)->text(), "Paused on " + m_p2);
     }
 
     // Entries that name no picture leave the screen black with their text in
@@ -400,16 +477,16 @@ class TestForm2 : public octest::TestCase {
         Form2* s = start();
         const QStringList texts = {"0", "", moved, damaged};
         for (const QString& t : texts) {
-            s->Timer1->fire();
+            Timer1(s)->fire();
             QCOMPARE(Form2::state().CurrentPicture, t);
-            QCOMPARE(s->Label1->text(), t);
-            QVERIFY(!s->Image1->isVisible());
+            QCOMPARE(Label1(s)->text(), t);
+            QVERIFY(!Image1(s)->isVisible());
             const QImage shot = s->grab().toImage();
             QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
         }
-        s->Timer1->fire();
-        QVERIFY(s->Image1->isVisible());
-        QCOMPARE(s->Label1->text(), m_p1);
+        Timer1(s)->fire();
+        QVERIFY(Image1(s)->isVisible());
+        QCOMPARE(Label1(s)->text(), m_p1);
         QCOMPARE(Form2::state().NextPicture, 1);
         QVERIFY(!m_end->ended());
         QVERIFY(oc::Windows::isLoaded<Form2>());
@@ -429,17 +506,17 @@ class TestForm2 : public octest::TestCase {
         if (cleared) {
             storePlaylist({m_p1});
             Form1* f = oc::Windows::get<Form1>();
-            f->Command4Click();
+            click(f, "Command4");
         }
         Form2* s = start();
         AccessLog log;
         for (int i = 0; i < 3; ++i)
-            s->Timer1->fire();
+            Timer1(s)->fire();
         QCOMPARE(log.lines(),
                  QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
         QCOMPARE(Form2::state().CurrentPicture, cleared ? QString("") : QString("0"));
         QCOMPARE(Form2::state().NextPicture, 1);
-        QVERIFY(!s->Image1->isVisible());
+        QVERIFY(!Image1(s)->isVisible());
         QVERIFY(oc::Windows::isLoaded<Form2>());
         QVERIFY(!m_end->ended());
     }
@@ -448,7 +525,7 @@ class TestForm2 : public octest::TestCase {
     Form2* start()
     {
         Form1* f = oc::Windows::startUp<Form1>();
-        f->Command5Click();
+        click(f, "Command5");
         Form2* s = oc::Windows::find<Form2>();
         Q_ASSERT(s);
         return s;

@@ -24,6 +24,8 @@ class tst_filelists : public octest::TestCase {
     void changeEventsOnlyOnRealChange();
     void clickOnIndexChange();
     void selectAllAndNoneInOneStep();
+    void selectedFlagsFollowTheSelection_data();
+    void selectedFlagsFollowTheSelection();
     void dirListShowsChainAndSubfolders();
     void unreadyDriveLeavesListsAlone();
     void driveRemembersLastFolder();
@@ -189,6 +191,38 @@ void tst_filelists::selectAllAndNoneInOneStep()
     QVERIFY(!list.Selected(3) && list.Selected(4));
     list.selectNoEntries();
     QCOMPARE(list.SelectedCount(), 0);
+}
+
+void tst_filelists::selectedFlagsFollowTheSelection_data()
+{
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("none") << QList<int>{};
+    QTest::newRow("first and last") << QList<int>{0, 9};
+    QTest::newRow("every other: one range each") << QList<int>{1, 3, 5, 7, 9};
+    QTest::newRow("a run and a single") << QList<int>{2, 3, 4, 5, 8};
+    QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+}
+
+void tst_filelists::selectedFlagsFollowTheSelection()
+{
+    QFETCH(QList<int>, rows);
+    for (int i = 0; i < 10; ++i)
+        touch(QString("f%1.txt").arg(i));
+    oc::FileList list;
+    list.setMultiSelect(oc::FileList::MultiSelectExtended);
+    list.setPath(m_dir.path());
+    for (int row : rows)
+        list.setSelected(row, true);
+    std::vector<bool> expected(10, false);
+    for (int row : rows)
+        expected[std::size_t(row)] = true;
+    QCOMPARE(list.selectedFlags(), expected);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(list.Selected(i), bool(expected[std::size_t(i)]));
+
+    // A fresh read of the folder drops the old selection.
+    list.Refresh();
+    QCOMPARE(list.selectedFlags(), std::vector<bool>(10, false));
 }
 
 void tst_filelists::dirListShowsChainAndSubfolders()

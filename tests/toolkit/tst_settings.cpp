@@ -24,6 +24,11 @@ class tst_settings : public octest::TestCase {
     void unparsableFileIsKeptBeforeTheFirstWrite();
     void cleanFileIsNotCopied();
     void eachUnparsableVersionGetsItsOwnCopy();
+    void handEditedFileIsKeptWhenARewriteWouldChangeIt_data();
+    void handEditedFileIsKeptWhenARewriteWouldChangeIt();
+    void commandLooksAtTheFileOnceAndWritesAtItsEnd();
+    void highestNumberedKey_data();
+    void highestNumberedKey();
 
   private:
     QTemporaryDir m_config;
@@ -68,6 +73,10 @@ void tst_settings::roundTripAcrossProcesses()
     const QString key = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
     QCOMPARE(childWrite(key, value), QString());
     QCOMPARE(oc::ReadSetting("OcTest", "Values", key, "<default>"), value);
+    // Each child wrote over a file that earlier children wrote: none of them
+    // took it for a hand edit.
+    const QFileInfo file(oc::settingsFilePath("OcTest"));
+    QCOMPARE(file.dir().entryList({"OcTest.ini.unreadable-*"}), QStringList());
 }
 
 void tst_settings::missingKeyGivesDefault()
@@ -218,6 +227,95 @@ void tst_settings::eachUnparsableVersionGetsItsOwnCopy()
     QVERIFY(kept.contains(second));
     QCOMPARE(oc::ReadSetting(Unparsable, "a", "x"), QString("10"));
     QCOMPARE(oc::ReadSetting(Unparsable, "a", "z"), QString("3"));
+}
+
+// Whatever a rewrite would not give back line for line (bytes that are not
+// UTF-8, comments, lines QSettings cannot parse or spells differently) is kept
+// in a copy before the first write; a file as the program writes it is not.
+void tst_settings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Latin-1 path") << QByteArray("[pictures]\nHowMany=1\n1=/p/caf\xe9.jpg\n")
+                                  << true;
+    QTest::newRow("comment line ;") << QByteArray("[pictures]\n; holiday\nHowMany=0\n") << true;
+    QTest::newRow("comment line #") << QByteArray("# notes\n[a]\nx=1\n") << true;
+    QTest::newRow("line without =") << QByteArray("[a]\nx=1\nnot a key\ny=2\n") << true;
+    QTest::newRow("blanks around =") << QByteArray("[a]\nx = 1\n") << true;
+    QTest::newRow("only a comment") << QByteArray("; nothing yet\n") << true;
+    QTest::newRow("plain") << QByteArray("[a]\nx=1\n") << false;
+    QTest::newRow("blank lines and CR LF") << QByteArray("\r\n[a]\r\n\r\nx=1\r\n\r\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    // A file this store wrote, with the values a playlist holds.
+    oc::WriteSetting("OcTestOwn", "pictures", "HowMany", "2");
+    oc::WriteSetting("OcTestOwn", "pictures", "1", QString::fromUtf8("/p/café, 写真.jpg"));
+    oc::WriteSetting("OcTestOwn", "pictures", "2", "");
+    oc::WriteSetting("OcTestOwn", "settings", "delay", "5");
+    QTest::newRow("as the program writes it")
+        << contents(oc::settingsFilePath("OcTestOwn")) << false;
+}
+
+void tst_settings::handEditedFileIsKeptWhenARewriteWouldChangeIt()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(bool, kept);
+    handEdit(original);
+    oc::WriteSetting(Unparsable, "c", "new", "4");
+    QCOMPARE(unparsableCopies().size(), kept ? 1 : 0);
+    if (kept) QCOMPARE(contents(unparsableFolder().filePath(unparsableCopies().first())), original);
+    QCOMPARE(oc::ReadSetting(Unparsable, "c", "new"), QString("4"));
+    // The file is now as the program writes it: no further copy.
+    oc::WriteSetting(Unparsable, "c", "new", "5");
+    QCOMPARE(unparsableCopies().size(), kept ? 1 : 0);
+}
+
+// Within a command the store looks at its file once and writes it once, at
+// the end of the outermost command.
+void tst_settings::commandLooksAtTheFileOnceAndWritesAtItsEnd()
+{
+    handEdit("[s]\nk=1\n");
+    const QString file = unparsableFile();
+    {
+        const oc::SettingsCommand command;
+        QCOMPARE(oc::ReadSetting(Unparsable, "s", "k"), QString("1"));
+        octest::writeFile(file, "[s]\nk=22\n");
+        QCOMPARE(oc::ReadSetting(Unparsable, "s", "k"), QString("1"));
+    }
+    QCOMPARE(oc::ReadSetting(Unparsable, "s", "k"), QString("22"));
+    {
+        const oc::SettingsCommand command;
+        oc::WriteSetting(Unparsable, "s", "a", "x");
+        {
+            const oc::SettingsCommand inner;
+            oc::WriteSetting(Unparsable, "s", "b", "y");
+        }
+        QCOMPARE(contents(file), QByteArray("[s]\nk=22\n"));
+    }
+    const QByteArray written = contents(file);
+    QVERIFY(written.contains("a=x") && written.contains("b=y") && written.contains("k=22"));
+    // Outside a command a write is on disk when the call returns.
+    oc::WriteSetting(Unparsable, "s", "c", "z");
+    QVERIFY(contents(file).contains("c=z"));
+}
+
+void tst_settings::highestNumberedKey_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("highest");
+    QTest::newRow("none") << QByteArray("[pictures]\nHowMany=3\n") << qint64(0);
+    QTest::newRow("gaps") << QByteArray("[pictures]\nHowMany=9\n1=a\n7=b\n3=c\n") << qint64(7);
+    QTest::newRow("not entry keys")
+        << QByteArray("[pictures]\n2=a\n010=b\n-5=c\n4x=d\n%20%39=e\n") << qint64(2);
+    QTest::newRow("other section") << QByteArray("[pictures]\n2=a\n[settings]\n8=b\n") << qint64(2);
+    QTest::newRow("large") << QByteArray("[pictures]\n2147483648=a\n") << qint64(2147483648);
+}
+
+void tst_settings::highestNumberedKey()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, highest);
+    handEdit(file);
+    QCOMPARE(oc::HighestNumberedKey(Unparsable, "pictures"), highest);
 }
 
 int main(int argc, char** argv)

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
+#include <array>
 #include <memory>
 
 using namespace oc;
@@ -59,6 +60,50 @@ void setLines(QListView* list, const QStringList& lines)
 {
     qobject_cast<QStringListModel*>(list->model())->setStringList(lines);
 }
+
+/// The renamer's controls, found by their names as a user's tool finds them.
+struct Controls {
+    explicit Controls(const FileRenamer* w)
+        : Text2(octest::control<QLineEdit>(w, "Text2")),
+          Option1{octest::control<QRadioButton>(w, "Option1", 0),
+                  octest::control<QRadioButton>(w, "Option1", 1),
+                  octest::control<QRadioButton>(w, "Option1", 2)},
+          Check1(octest::control<CheckBox>(w, "Check1")),
+          Text3(octest::control<QLineEdit>(w, "Text3")),
+          Label5(octest::control<QLabel>(w, "Label5")),
+          HScroll1(octest::control<QScrollBar>(w, "HScroll1")),
+          Command3(octest::control<QPushButton>(w, "Command3")),
+          List1(octest::control<QListView>(w, "List1")),
+          Command2(octest::control<QPushButton>(w, "Command2")),
+          Command1(octest::control<QPushButton>(w, "Command1")),
+          Command4(octest::control<QPushButton>(w, "Command4")),
+          Drive1(octest::control<DriveList>(w, "Drive1")),
+          Dir1(octest::control<DirList>(w, "Dir1")), Text1(octest::control<QLineEdit>(w, "Text1")),
+          Label8(octest::control<QLabel>(w, "Label8")),
+          Label1(octest::control<QLabel>(w, "Label1")),
+          File1(octest::control<FileList>(w, "File1")),
+          mnuViewer(octest::control<QAction>(w, "mnuViewer"))
+    {
+    }
+    QLineEdit* Text2;
+    std::array<QRadioButton*, 3> Option1;
+    CheckBox* Check1;
+    QLineEdit* Text3;
+    QLabel* Label5;
+    QScrollBar* HScroll1;
+    QPushButton* Command3;
+    QListView* List1;
+    QPushButton* Command2;
+    QPushButton* Command1;
+    QPushButton* Command4;
+    DriveList* Drive1;
+    DirList* Dir1;
+    QLineEdit* Text1;
+    QLabel* Label8;
+    QLabel* Label1;
+    FileList* File1;
+    QAction* mnuViewer;
+};
 
 QList<int> selectedRows(const FileList* list)
 {
@@ -126,7 +171,7 @@ void TestFileRenamer::cleanup()
 FileRenamer* TestFileRenamer::openOn(const QString& folder)
 {
     auto* w = Windows::get<FileRenamer>();
-    w->Dir1->setPath(folder);
+    octest::control<DirList>(w, "Dir1")->setPath(folder);
     return w;
 }
 
@@ -139,61 +184,64 @@ void TestFileRenamer::makeFiles(const QStringList& names)
 void TestFileRenamer::setInputs(FileRenamer* w, int mode, const QString& name, const QString& begin,
                                 int step)
 {
-    w->Option1[mode]->setChecked(true);
-    w->Text2->setText(name);
-    w->Text3->setText(begin);
-    w->HScroll1->setValue(step);
+    const Controls c(w);
+    c.Option1[mode]->setChecked(true);
+    c.Text2->setText(name);
+    c.Text3->setText(begin);
+    c.HScroll1->setValue(step);
 }
 
 void TestFileRenamer::loadPointsTheListsAtTheSystemDrive()
 {
     auto* w = Windows::get<FileRenamer>();
+    const Controls c(w);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->windowTitle(), QString("Tessarel"));
     QCOMPARE(w->minimumSize(), w->maximumSize());
-    QCOMPARE(w->Drive1->Drive(), QString("/"));
-    QCOMPARE(w->Dir1->Path(), QString("/"));
-    QCOMPARE(w->File1->Path(), QString("/"));
-    QCOMPARE(w->Text1->text(), QString("*.*"));
-    QCOMPARE(w->File1->Pattern(), QString("*.*"));
+    QCOMPARE(c.Drive1->Drive(), QString("/"));
+    QCOMPARE(c.Dir1->Path(), QString("/"));
+    QCOMPARE(c.File1->Path(), QString("/"));
+    QCOMPARE(c.Text1->text(), QString("*.*"));
+    QCOMPARE(c.File1->Pattern(), QString("*.*"));
     const int rootFiles = int(FileList::listFolder("/", {"*"}, false).size());
-    QCOMPARE(w->Label8->text(), QString("Total files : %1   ").arg(rootFiles));
-    QCOMPARE(w->Label1->text(), QString("Selected : 0   "));
-    QCOMPARE(listed(w->List1).size(), 0);
-    QCOMPARE(w->Text2->text(), QString());
-    QCOMPARE(w->Text3->text(), QString("1"));
-    QCOMPARE(w->Label5->text(), QString("1"));
-    QCOMPARE(w->Check1->Value(), 1);
-    QVERIFY(w->Option1[0]->isChecked());
+    QCOMPARE(c.Label8->text(), QString("Total files : %1   ").arg(rootFiles));
+    QCOMPARE(c.Label1->text(), QString("Selected : 0   "));
+    QCOMPARE(listed(c.List1).size(), 0);
+    QCOMPARE(c.Text2->text(), QString());
+    QCOMPARE(c.Text3->text(), QString("1"));
+    QCOMPARE(c.Label5->text(), QString("1"));
+    QCOMPARE(c.Check1->Value(), 1);
+    QVERIFY(c.Option1[0]->isChecked());
     QCOMPARE(w->Mode(), renamer::RenameMode::Replace);
     QCOMPARE(w->findChildren<QRadioButton*>("Option1").size(), 3);
     QVERIFY(m_boxes->calls().isEmpty());
 
     // The folder list brings the file list along and recounts.
     makeFiles(kFive);
-    QCOMPARE(w->Dir1->setPath(m_dir->path()), 0);
-    QCOMPARE(w->File1->Path(), m_dir->path());
-    QCOMPARE(w->Label8->text(), QString("Total files : 5   "));
+    QCOMPARE(c.Dir1->setPath(m_dir->path()), 0);
+    QCOMPARE(c.File1->Path(), m_dir->path());
+    QCOMPARE(c.Label8->text(), QString("Total files : 5   "));
 }
 
 void TestFileRenamer::previewListsTheNewNamesOfTheSelectedFiles()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
+    const Controls c(w);
     for (int i : {1, 2, 4})
-        w->File1->setSelected(i, true);
+        c.File1->setSelected(i, true);
     setInputs(w, 2, "x", "10", 5);
-    QCOMPARE(w->Label5->text(), QString("5"));
+    QCOMPARE(c.Label5->text(), QString("5"));
 
-    setLines(w->List1, {"an old line"});
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    setLines(c.List1, {"an old line"});
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
 
-    QCOMPARE(listed(w->List1), (QStringList{"bx010.jpg", "cx015.png", "ex020.gif"}));
+    QCOMPARE(listed(c.List1), (QStringList{"bx010.jpg", "cx015.png", "ex020.gif"}));
     QVERIFY(m_boxes->calls().isEmpty());
-    QCOMPARE(w->Label1->text(), QString("Selected : 3   "));
+    QCOMPARE(c.Label1->text(), QString("Selected : 3   "));
     QCOMPARE(onDisk(m_dir->path()), kFive); // a preview touches no file
-    QCOMPARE(selectedRows(w->File1), (QList<int>{1, 2, 4}));
-    QCOMPARE(w->Text3->text(), QString("10"));
+    QCOMPARE(selectedRows(c.File1), (QList<int>{1, 2, 4}));
+    QCOMPARE(c.Text3->text(), QString("10"));
     QCOMPARE(MousePointer(), PointerArrow);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
 }
@@ -202,10 +250,11 @@ void TestFileRenamer::previewWhoseCounterOverflowsKeepsTheLinesSoFar()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const Controls c(w);
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
     setInputs(w, 0, "n", "2147483546", 50);
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
-    QCOMPARE(listed(w->List1),
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QCOMPARE(listed(c.List1),
              (QStringList{"n2147483546.jpg", "n2147483596.jpg", "n2147483646.png"}));
     QCOMPARE(m_boxes->calls().size(), 1);
     QVERIFY(m_boxes->calls().at(0).text.startsWith("The counter has left the range"));
@@ -214,9 +263,9 @@ void TestFileRenamer::previewWhoseCounterOverflowsKeepsTheLinesSoFar()
 
     // A begin value out of range lists nothing and says so the same way.
     m_boxes->clear();
-    w->Text3->setText("3000000000");
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
-    QCOMPARE(listed(w->List1).size(), 0);
+    c.Text3->setText("3000000000");
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QCOMPARE(listed(c.List1).size(), 0);
     QCOMPARE(m_boxes->calls().size(), 1);
     QVERIFY(!m_end->ended());
 }
@@ -235,13 +284,14 @@ void TestFileRenamer::renameRenamesTheSelectedFiles()
     QFETCH(QString, beginAfter);
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
+    const Controls c(w);
     for (int i : {1, 2, 4})
-        w->File1->setSelected(i, true);
+        c.File1->setSelected(i, true);
     setInputs(w, 2, "x", "10", 5);
-    w->Check1->setValue(check);
-    setLines(w->List1, {"an old line"});
+    c.Check1->setValue(check);
+    setLines(c.List1, {"an old line"});
 
-    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
 
     QCOMPARE(m_boxes->calls().size(), 1);
     QCOMPARE(m_boxes->calls().at(0).text, kConfirm);
@@ -253,16 +303,16 @@ void TestFileRenamer::renameRenamesTheSelectedFiles()
     QCOMPARE(contents(m_dir->filePath("bx010.jpg")), QByteArray("content of b.jpg"));
     QCOMPARE(contents(m_dir->filePath("cx015.png")), QByteArray("content of c.png"));
     QCOMPARE(contents(m_dir->filePath("ex020.gif")), QByteArray("content of e.gif"));
-    QCOMPARE(w->File1->names(), expected);
-    QVERIFY(selectedRows(w->File1).isEmpty());
-    QCOMPARE(w->Label1->text(), QString("Selected : 0   "));
-    QCOMPARE(listed(w->List1).size(), 0);
-    QCOMPARE(w->Text3->text(), beginAfter);
+    QCOMPARE(c.File1->names(), expected);
+    QVERIFY(selectedRows(c.File1).isEmpty());
+    QCOMPARE(c.Label1->text(), QString("Selected : 0   "));
+    QCOMPARE(listed(c.List1).size(), 0);
+    QCOMPARE(c.Text3->text(), beginAfter);
     QCOMPARE(MousePointer(), PointerArrow);
 
     // The next rename goes on numbering where this one stopped (or starts again).
-    w->File1->setSelected(0, true);
-    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    c.File1->setSelected(0, true);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
     QVERIFY(QFileInfo::exists(m_dir->filePath(check ? "ax025.jpg" : "ax010.jpg")));
 }
 
@@ -317,13 +367,14 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
 
     makeFiles(files);
     FileRenamer* w = openOn(m_dir->path());
-    QCOMPARE(w->File1->names(), files);
+    const Controls c(w);
+    QCOMPARE(c.File1->names(), files);
     for (int i : select)
-        w->File1->setSelected(i, true);
+        c.File1->setSelected(i, true);
     setInputs(w, mode, name, begin, 1);
     if (!removeBefore.isEmpty()) QVERIFY(QFile::remove(m_dir->filePath(removeBefore)));
 
-    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
 
     QCOMPARE(m_boxes->texts(), (QStringList{kConfirm, kFailed}));
     QCOMPARE(m_boxes->calls().at(1).buttons, MbOkOnly);
@@ -335,11 +386,11 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
     QStringList shown = after;
     for (QString& s : shown)
         s = s.section('=', 0, 0);
-    QCOMPARE(w->File1->names(), shown);
-    QVERIFY(selectedRows(w->File1).isEmpty());
-    QCOMPARE(w->Label1->text(), QString("Selected : 0   "));
-    QCOMPARE(w->Text3->text(), begin); // not adapted, though Check1 is ticked
-    QCOMPARE(w->Check1->Value(), 1);
+    QCOMPARE(c.File1->names(), shown);
+    QVERIFY(selectedRows(c.File1).isEmpty());
+    QCOMPARE(c.Label1->text(), QString("Selected : 0   "));
+    QCOMPARE(c.Text3->text(), begin); // not adapted, though Check1 is ticked
+    QCOMPARE(c.Check1->Value(), 1);
     QCOMPARE(MousePointer(), PointerArrow);
     QVERIFY(!m_end->ended());
 }
@@ -348,24 +399,26 @@ void TestFileRenamer::cancelOnTheConfirmationChangesNothing()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
+    const Controls c(w);
     for (int i : {0, 3})
-        w->File1->setSelected(i, true);
-    setLines(w->List1, {"one", "two"});
+        c.File1->setSelected(i, true);
+    setLines(c.List1, {"one", "two"});
     m_boxes->answer({IdCancel});
-    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
     QCOMPARE(m_boxes->texts(), QStringList{kConfirm});
     QCOMPARE(onDisk(m_dir->path()), kFive);
-    QCOMPARE(selectedRows(w->File1), (QList<int>{0, 3}));
-    QCOMPARE(listed(w->List1), (QStringList{"one", "two"}));
-    QCOMPARE(w->Text3->text(), QString("1"));
+    QCOMPARE(selectedRows(c.File1), (QList<int>{0, 3}));
+    QCOMPARE(listed(c.List1), (QStringList{"one", "two"}));
+    QCOMPARE(c.Text3->text(), QString("1"));
 }
 
 void TestFileRenamer::commandsWithNothingSelectedSayWhatToDo()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
-    setLines(w->List1, {"kept"});
-    for (QPushButton* b : {w->Command3, w->Command4}) {
+    const Controls c(w);
+    setLines(c.List1, {"kept"});
+    for (QPushButton* b : {c.Command3, c.Command4}) {
         m_boxes->clear();
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(m_boxes->calls().size(), 1);
@@ -373,7 +426,7 @@ void TestFileRenamer::commandsWithNothingSelectedSayWhatToDo()
         QCOMPARE(m_boxes->calls().at(0).title, QString("Renamer"));
         QCOMPARE(m_boxes->calls().at(0).buttons, MbExclamation);
     }
-    QCOMPARE(listed(w->List1), QStringList{"kept"});
+    QCOMPARE(listed(c.List1), QStringList{"kept"});
     QCOMPARE(onDisk(m_dir->path()), kFive);
 }
 
@@ -381,29 +434,30 @@ void TestFileRenamer::keyboardSelectionIsCountedOnlyAtTheNextRecount()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
+    const Controls c(w);
     w->Show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->File1->setFocus();
-    QTest::keyClick(w->File1, Qt::Key_Home);
-    QTest::keyClick(w->File1, Qt::Key_Down, Qt::ShiftModifier);
-    QTest::keyClick(w->File1, Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(w->File1->SelectedCount(), 3);
-    QCOMPARE(w->Label1->text(), QString("Selected : 0   "));
-    QCOMPARE(w->SelectedCount, 0);
+    c.File1->setFocus();
+    QTest::keyClick(c.File1, Qt::Key_Home);
+    QTest::keyClick(c.File1, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(c.File1, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(c.File1->SelectedCount(), 3);
+    QCOMPARE(c.Label1->text(), QString("Selected : 0   "));
+    QCOMPARE(w->SelectedCount(), 0);
 
     // A mouse release over the list recounts (the control-click adds a fourth).
-    const QRect last = w->File1->visualRect(w->File1->model()->index(4, 0));
-    QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, Qt::ControlModifier, last.center());
-    QCOMPARE(w->Label1->text(), QString("Selected : 4   "));
-    QCOMPARE(QApplication::focusWidget(), w->Text2);
+    const QRect last = c.File1->visualRect(c.File1->model()->index(4, 0));
+    QTest::mouseClick(c.File1->viewport(), Qt::LeftButton, Qt::ControlModifier, last.center());
+    QCOMPARE(c.Label1->text(), QString("Selected : 4   "));
+    QCOMPARE(QApplication::focusWidget(), c.Text2);
 
     // So does a command, before it tests for an empty selection.
-    w->File1->selectNoEntries();
-    w->File1->setSelected(2, true);
-    QCOMPARE(w->Label1->text(), QString("Selected : 4   "));
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
-    QCOMPARE(w->Label1->text(), QString("Selected : 1   "));
-    QCOMPARE(listed(w->List1), QStringList{"001.png"});
+    c.File1->selectNoEntries();
+    c.File1->setSelected(2, true);
+    QCOMPARE(c.Label1->text(), QString("Selected : 4   "));
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QCOMPARE(c.Label1->text(), QString("Selected : 1   "));
+    QCOMPARE(listed(c.List1), QStringList{"001.png"});
 }
 
 void TestFileRenamer::selectAllAndNoneCountBeyondSixteenBits()
@@ -415,58 +469,61 @@ void TestFileRenamer::selectAllAndNoneCountBeyondSixteenBits()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     FileRenamer* w = openOn(m_dir->path());
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QCOMPARE(w->SelectedCount, n);
-    QCOMPARE(w->Label1->text(), QString("Selected : 33000   "));
-    QCOMPARE(w->Label8->text(), QString("Total files : 33000   "));
-    QCOMPARE(w->File1->ListIndex(), 0);
+    const Controls c(w);
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QCOMPARE(w->SelectedCount(), n);
+    QCOMPARE(c.Label1->text(), QString("Selected : 33000   "));
+    QCOMPARE(c.Label8->text(), QString("Total files : 33000   "));
+    QCOMPARE(c.File1->ListIndex(), 0);
 
     setInputs(w, 0, "r", "1", 1);
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
-    const QStringList lines = listed(w->List1);
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    const QStringList lines = listed(c.List1);
     QCOMPARE(lines.size(), n);
     QCOMPARE(lines.last(), QString("r33000.txt"));
     QVERIFY(m_boxes->calls().isEmpty());
 
-    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
     QCOMPARE(m_boxes->texts(), QStringList{kConfirm});
-    QCOMPARE(w->File1->ListCount(), n);
-    QCOMPARE(w->File1->List(n - 1), QString("r33000.txt"));
-    QCOMPARE(w->Text3->text(), QString(" 33001"));
+    QCOMPARE(c.File1->ListCount(), n);
+    QCOMPARE(c.File1->List(n - 1), QString("r33000.txt"));
+    QCOMPARE(c.Text3->text(), QString(" 33001"));
 
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
-    QCOMPARE(w->Label1->text(), QString("Selected : 0   "));
-    QCOMPARE(w->File1->SelectedCount(), 0);
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTest::mouseClick(c.Command2, Qt::LeftButton);
+    QCOMPARE(c.Label1->text(), QString("Selected : 0   "));
+    QCOMPARE(c.File1->SelectedCount(), 0);
 }
 
 void TestFileRenamer::typingThePatternRefiltersWithEveryKey()
 {
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
-    w->Text1->clear();
-    QCOMPARE(w->Label8->text(), QString("Total files : 5   "));
+    const Controls c(w);
+    c.Text1->clear();
+    QCOMPARE(c.Label8->text(), QString("Total files : 5   "));
     QStringList totals;
-    for (const QChar c : QString("*.jp")) {
-        QTest::keyClick(w->Text1, c.toLatin1());
-        totals.append(w->Label8->text().trimmed());
+    for (const QChar key : QString("*.jp")) {
+        QTest::keyClick(c.Text1, key.toLatin1());
+        totals.append(c.Label8->text().trimmed());
     }
     QCOMPARE(totals, (QStringList{"Total files : 5", "Total files : 0", "Total files : 0",
                                   "Total files : 0"}));
-    QTest::keyClick(w->Text1, '*');
-    QCOMPARE(w->File1->names(), (QStringList{"a.jpg", "b.jpg"}));
-    QCOMPARE(w->Label8->text(), QString("Total files : 2   "));
+    QTest::keyClick(c.Text1, '*');
+    QCOMPARE(c.File1->names(), (QStringList{"a.jpg", "b.jpg"}));
+    QCOMPARE(c.Label8->text(), QString("Total files : 2   "));
 }
 
 void TestFileRenamer::stepScrollBarShowsItsValue()
 {
     auto* w = Windows::get<FileRenamer>();
-    QCOMPARE(w->HScroll1->minimum(), 1);
-    QCOMPARE(w->HScroll1->maximum(), 100);
-    w->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(w->Label5->text(), QString("2"));
-    w->HScroll1->setValue(100);
-    QCOMPARE(w->Label5->text(), QString("100"));
+    const Controls c(w);
+    QCOMPARE(c.HScroll1->minimum(), 1);
+    QCOMPARE(c.HScroll1->maximum(), 100);
+    c.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(c.Label5->text(), QString("2"));
+    c.HScroll1->setValue(100);
+    QCOMPARE(c.Label5->text(), QString("100"));
 }
 
 void TestFileRenamer::driveNotReadyKeepsTheFolder()
@@ -475,20 +532,21 @@ void TestFileRenamer::driveNotReadyKeepsTheFolder()
     oc::services().volumes = [absent] { return QList<Volume>{{"/", QString()}, {absent, "CD"}}; };
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
-    w->Drive1->Refresh();
-    w->Drive1->setDrive(absent + " [CD]");
+    const Controls c(w);
+    c.Drive1->Refresh();
+    c.Drive1->setDrive(absent + " [CD]");
     QCOMPARE(m_boxes->calls().size(), 1);
     QCOMPARE(m_boxes->calls().at(0).text, QString("The selected device is not ready!"));
     QCOMPARE(m_boxes->calls().at(0).title, QString("File-Renamer"));
     QCOMPARE(m_boxes->calls().at(0).buttons, MbCritical);
-    QCOMPARE(w->Drive1->Drive(), absent + " [CD]");
-    QCOMPARE(w->Dir1->Path(), m_dir->path());
-    QCOMPARE(w->File1->Path(), m_dir->path());
+    QCOMPARE(c.Drive1->Drive(), absent + " [CD]");
+    QCOMPARE(c.Dir1->Path(), m_dir->path());
+    QCOMPARE(c.File1->Path(), m_dir->path());
 
     // A ready drive moves both lists to its root.
-    w->Drive1->setDrive("/");
-    QCOMPARE(w->Dir1->Path(), QString("/"));
-    QCOMPARE(w->File1->Path(), QString("/"));
+    c.Drive1->setDrive("/");
+    QCOMPARE(c.Dir1->Path(), QString("/"));
+    QCOMPARE(c.File1->Path(), QString("/"));
     QCOMPARE(m_boxes->calls().size(), 1);
 }
 
@@ -509,8 +567,9 @@ void TestFileRenamer::closeIsRefusedAndAsks()
     QFETCH(bool, byOtherWindow);
     QFETCH(int, answer);
     auto* w = Windows::get<FileRenamer>();
+    const Controls c(w);
     if (shown) w->Show();
-    w->Text2->setText("kept");
+    c.Text2->setText("kept");
     m_boxes->answer({answer});
 
     const bool unloaded = byOtherWindow ? Windows::unload(w, UnloadReason::Code) : w->close();
@@ -523,7 +582,7 @@ void TestFileRenamer::closeIsRefusedAndAsks()
     QCOMPARE(m_end->count(), answer == IdOk ? 1 : 0);
     QCOMPARE(Windows::find<FileRenamer>(), w);
     QCOMPARE(w->isVisible(), shown);
-    QCOMPARE(w->Text2->text(), QString("kept"));
+    QCOMPARE(c.Text2->text(), QString("kept"));
 }
 
 void TestFileRenamer::movesToAndFromTheViewer()
@@ -531,20 +590,22 @@ void TestFileRenamer::movesToAndFromTheViewer()
     Main* m = Windows::startUp<Main>();
     auto* w = Windows::find<FileRenamer>();
     QVERIFY(w); // loaded hidden by the main window's load step
+    const Controls c(w);
+    auto* mnuTessarel = octest::control<QAction>(m, "mnuTessarel");
     QVERIFY(!w->isVisible());
-    QCOMPARE(w->Dir1->Path(), QString("/"));
-    QCOMPARE(m->mnuTessarel->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(c.Dir1->Path(), QString("/"));
+    QCOMPARE(mnuTessarel->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
 
-    m->mnuTessarel->trigger();
+    mnuTessarel->trigger();
     QVERIFY(!m->isVisible());
     QVERIFY(w->isVisible());
 
-    w->Text2->setText("still here");
-    w->mnuViewer->trigger();
+    c.Text2->setText("still here");
+    c.mnuViewer->trigger();
     QVERIFY(!w->isVisible());
     QVERIFY(m->isVisible());
-    m->mnuTessarel->trigger();
-    QCOMPARE(w->Text2->text(), QString("still here"));
+    mnuTessarel->trigger();
+    QCOMPARE(c.Text2->text(), QString("still here"));
     QVERIFY(m_boxes->calls().isEmpty());
 }
 

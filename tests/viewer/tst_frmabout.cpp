@@ -8,6 +8,7 @@
 #include "services.h"
 #include "testcase.h"
 #include "testsupport.h"
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
@@ -274,7 +275,7 @@ class TestFrmAbout : public octest::TestCase {
         scope.registry().setText(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner", "Ada");
         Main* main = Windows::get<Main>();
         main->Show();
-        main->mnuAbout->trigger();
+        octest::control<QAction>(main, "mnuAbout")->trigger();
         frmAbout* a = Windows::find<frmAbout>();
         QVERIFY(a && a->isVisible());
         QVERIFY(main->isVisible());
@@ -292,7 +293,7 @@ class TestFrmAbout : public octest::TestCase {
 
         // The next About loads it again, reading the registry afresh.
         scope.registry().setText(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner", "Grace");
-        main->mnuAbout->trigger();
+        octest::control<QAction>(main, "mnuAbout")->trigger();
         frmAbout* again = Windows::find<frmAbout>();
         QVERIFY(again && again->isVisible());
         QCOMPARE(again->lblUserInfo->text(), QString("Grace\n"));

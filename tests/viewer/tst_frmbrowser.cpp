@@ -87,7 +87,7 @@ class TestFrmBrowser : public octest::TestCase {
     void contentsTwiceShowsOneWindowNavigatedAnew()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         QVERIFY(b->isVisible());
         QVERIFY(m_main->isVisible()); // it stands beside the main window
@@ -98,7 +98,7 @@ class TestFrmBrowser : public octest::TestCase {
         bar->setValue(bar->maximum());
         QVERIFY(bar->value() > 0);
         octest::writeFile(helpPath(), page("Revised"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         QCOMPARE(Windows::find<frmBrowser>(), b);
         QCOMPARE(loadedHelpWindows(), 1);
         QVERIFY(b->isVisible());
@@ -117,7 +117,7 @@ class TestFrmBrowser : public octest::TestCase {
     {
         QFETCH(bool, viaExit);
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         if (viaExit)
             b->mnuExit->trigger();
@@ -127,7 +127,7 @@ class TestFrmBrowser : public octest::TestCase {
         QVERIFY(Windows::isLoaded<Main>());
         QVERIFY(m_main->isVisible());
 
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* again = Windows::find<frmBrowser>();
         QVERIFY(again);
         QVERIFY(again->isVisible());
@@ -137,7 +137,7 @@ class TestFrmBrowser : public octest::TestCase {
 
     void missingHelpPageStillOpensTheWindow()
     {
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         QVERIFY(b->isVisible());
         const QString shown = b->WebBrowser1->toPlainText();
@@ -147,14 +147,14 @@ class TestFrmBrowser : public octest::TestCase {
 
         // Once the page is there, the next Contents shows it.
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         QVERIFY(b->WebBrowser1->toPlainText().startsWith("Welcome"));
     }
 
     void printPrintsThePage()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         const QString pdf = m_dir->filePath("out.pdf");
         printTo(pdf);
@@ -167,7 +167,7 @@ class TestFrmBrowser : public octest::TestCase {
     void printFailuresAreSilent()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        m_main->mnuCredits->trigger();
+        octest::control<QAction>(m_main, "mnuCredits")->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         printTo(m_dir->filePath("no/such/folder/out.pdf"));
         b->mnuPrint->trigger();

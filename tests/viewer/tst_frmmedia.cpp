@@ -82,7 +82,7 @@ class TestFrmMedia : public octest::TestCase {
     frmMedia* openMediaWindow()
     {
         Main* main = Windows::startUp<Main>();
-        main->mnuPlayer->trigger();
+        octest::control<QAction>(main, "mnuPlayer")->trigger();
         return Windows::find<frmMedia>();
     }
 
@@ -157,7 +157,7 @@ class TestFrmMedia : public octest::TestCase {
         m->Dir1->setPath(elsewhere.path());
         QCOMPARE(m->File1->names(), QStringList{"z.mov"});
         m->mnuViewer->trigger();
-        Windows::find<Main>()->mnuPlayer->trigger();
+        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
         QTRY_COMPARE(m->Dir1->Path(), folder());
         QCOMPARE(m->File1->Path(), folder());
         QCOMPARE(m->Drive1->Drive(), QString("/"));
@@ -219,7 +219,7 @@ class TestFrmMedia : public octest::TestCase {
         QCOMPARE(m->windowTitle(), caption);
         QVERIFY(Windows::isLoaded<frmMedia>());
 
-        Windows::find<Main>()->mnuPlayer->trigger();
+        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
         QCOMPARE(m->mPlayer->FileName(), QString());
         QCOMPARE(m->windowTitle(), QString("Za Durarer Edezuz   Now Playing long.wav"));
     }
@@ -294,7 +294,7 @@ class TestFrmMedia : public octest::TestCase {
         m_boxes->clear();
         frmMedia* again = Windows::find<frmMedia>();
         QVERIFY(again && again != m && !again->isVisible());
-        Windows::find<Main>()->mnuPlayer->trigger();
+        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
         m_boxes->answer({IdOk});
         again->close();
         QCOMPARE(m_boxes->texts(), QStringList{"Do you want to quit ?"});

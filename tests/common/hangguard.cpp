@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hangguard.h"
+#include <QFile>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace octest {
+
+HangGuard::HangGuard(int ms, QStringList pipes)
+    : m_thread([this, ms, pipes = std::move(pipes)] { watch(ms, pipes); })
+{
+}
+
+HangGuard::~HangGuard()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_disarmed = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+}
+
+void HangGuard::watch(int ms, QStringList pipes)
+{
+    using namespace std::chrono;
+    std::unique_lock lock(m_mutex);
+    if (m_done.wait_for(lock, milliseconds(ms), [this] { return m_disarmed; })) return;
+    m_fired = true;
+    std::fprintf(stderr, "HangGuard: the step has not come back after %d ms\n", ms);
+    const auto giveUp = steady_clock::now() + milliseconds(ms);
+    while (!m_done.wait_for(lock, milliseconds(20), [this] { return m_disarmed; })) {
+        if (steady_clock::now() > giveUp) {
+            std::fputs("HangGuard: still stuck; ending the test program\n", stderr);
+            std::abort();
+        }
+        // Non-blocking: with no reader waiting the open fails at once.
+        for (const QString& p : pipes) {
+            const int fd = ::open(QFile::encodeName(p).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    }
+}
+
+} // namespace octest

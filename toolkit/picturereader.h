@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The one way a picture file is opened for decoding, shared by the picture
+// loader, the part decoder and the strip. Only a regular file (links
+// followed) is opened: a pipe would block the opening thread until some
+// writer came, and a device or a folder never holds a picture. DIB files are
+// read as BMP, and a name that lies about its format is judged by the content.
+
+#include <QFile>
+#include <QImageReader>
+#include <QString>
+
+namespace oc {
+
+class PictureReader {
+  public:
+    explicit PictureReader(const QString& path);
+    PictureReader(const PictureReader&) = delete;
+    PictureReader& operator=(const PictureReader&) = delete;
+
+    /// True when the file is a regular file whose format the reader knows.
+    bool canRead() const { return m_canRead; }
+    /// The reader, set up on the open file; use it only when canRead().
+    QImageReader& reader() { return m_reader; }
+
+  private:
+    QFile m_file;
+    QImageReader m_reader;
+    bool m_canRead = false;
+};
+
+/// Opens `path` read-only when it is a regular file once its links are
+/// followed, without ever waiting on a pipe. The file is tested on the open
+/// descriptor, so nothing put in its place meanwhile is read instead.
+bool openRegularFile(QFile& file, const QString& path);
+
+} // namespace oc
