@@ -2,12 +2,13 @@
 #include "imageframe.h"
 #include "orientedphoto.h"
 #include "picture.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QBuffer>
 #include <QImageWriter>
 #include <QtTest>
 
-class tst_picture : public QObject {
+class tst_picture : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void himetric_data();
