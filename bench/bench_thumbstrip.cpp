@@ -9,12 +9,12 @@
 // The 10,000-row part runs in a child process of its own, so that its peak
 // memory is the strip's alone.
 
-#include "dirlist.h"
 #include "events.h"
 #include "filelist.h"
 #include "main.h"
 #include "program.h"
 #include "thumbbrowse.h"
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -113,7 +113,7 @@ double loadThumbsMs(Main* m)
 {
     QElapsedTimer t;
     t.start();
-    m->mnuThumbsClick();
+    m->findChild<QAction*>("mnuThumbs")->trigger();
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -147,8 +147,8 @@ int rowsChild(const QString& folder, int rows)
     const long before = kilobytesOf("VmRSS:");
     Main* m = startMain(folder);
     const long started = kilobytesOf("VmRSS:");
-    oc::ThumbBrowse* tb = m->tb;
-    const QStringList names = m->File1->names();
+    auto* tb = m->findChild<oc::ThumbBrowse*>("tb");
+    const QStringList names = m->findChild<oc::FileList*>("File1")->names();
     tb->Cls();
     double repaint100 = 0;
     QElapsedTimer t;
@@ -200,7 +200,7 @@ int main(int argc, char** argv)
     const double djpeg = std::min(djpegMs(big, "*.jpg"), djpegMs(big, "*.jpg")) / photos;
     const double spawn = std::min(djpegMs(tiny, "*.jpg"), djpegMs(tiny, "*.jpg")) / photos;
     const double ours = std::min(loadThumbsMs(m), loadThumbsMs(m)) / photos;
-    const int rowsFilled = m->tb->upperBound();
+    const int rowsFilled = m->findChild<oc::ThumbBrowse*>("tb")->upperBound();
     oc::Windows::destroyAll();
 
     out << QString("LoadThumbs over %1 photos (%2 rows):").arg(photos).arg(rowsFilled) << Qt::endl;

@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -62,12 +60,12 @@ double fullDecodeMs(const QString& path)
     return t.nsecsElapsed() / 1e6;
 }
 
-double clickMs(Main* m, int row)
+double clickMs(oc::FileList* File1, oc::ImageFrame* Image1, int row)
 {
     QElapsedTimer t;
     t.start();
-    m->File1->setListIndex(row);
-    m->Image1->repaint();
+    File1->setListIndex(row);
+    Image1->repaint();
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -79,17 +77,19 @@ void benchClick(const QString& folder, bool quick)
     oc::setProgramFolder(folder);
     Main* m = oc::Windows::startUp<Main>();
     QVERIFY(QTest::qWaitForWindowExposed(m));
+    auto* File1 = m->findChild<oc::FileList*>("File1");
+    auto* Image1 = m->findChild<oc::ImageFrame*>("Image1");
     const int reps = quick ? 3 : 5;
-    for (int row = 0; row < m->File1->ListCount(); ++row) {
-        const QString path = folder + "/" + m->File1->List(row);
+    for (int row = 0; row < File1->ListCount(); ++row) {
+        const QString path = folder + "/" + File1->List(row);
         std::vector<double> full, click;
         for (int i = 0; i < reps; ++i) {
             full.push_back(fullDecodeMs(path));
-            m->File1->setListIndex(-1);
-            click.push_back(clickMs(m, row));
+            File1->setListIndex(-1);
+            click.push_back(clickMs(File1, Image1, row));
         }
         std::printf("  %-10s full decode %7.1f ms, click %7.1f ms, ratio %.2f (aim <= 0.5)\n",
-                    qPrintable(m->File1->List(row)), median(full), median(click),
+                    qPrintable(File1->List(row)), median(full), median(click),
                     median(click) / median(full));
     }
     oc::Windows::destroyAll();

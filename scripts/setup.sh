@@ -13,6 +13,8 @@ packages=(
   gstreamer1.0-libav gstreamer1.0-tools
   libglib2.0-dev fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs
+  qt6-svg-dev qt6-image-formats-plugins
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,8 @@
 #include "frmmedia.h"
 #include "icons.h"
 #include "imageframe.h"
+#include "layouttable.h"
+#include "main_p.h"
 #include "messagebox.h"
 #include "picture.h"
 #include "program.h"
@@ -30,9 +32,20 @@ using namespace oc;
 namespace {
 constexpr double kStripWidthTwips = 2235;
 const char* const kStartPattern = "*.JPG;*.BMP;*.GIF;*.DIB";
+
+// The hidden filter box takes typed text, so it must be editable before its
+// text is set.
+ControlKind editableComboBox(QComboBox*& slot)
+{
+    return [&slot](QWidget* container) -> QObject* {
+        slot = new QComboBox(container);
+        slot->setEditable(true);
+        return slot;
+    };
+}
 } // namespace
 
-Main::Main()
+Main::Main() : d(std::make_unique<Private>())
 {
     setObjectName("Main");
     setWindowTitle("Tavrolin Ocellan");
@@ -47,158 +60,130 @@ Main::Main()
     connectEvents();
 }
 
+Main::~Main() = default;
+
 void Main::createControls()
 {
     QWidget* c = client();
     c->installEventFilter(this);
 
-    //  name        kind              left   top    width  height
-    //  Select1     combo box          240   5880   1215    315   hidden, "*.bmp"
-    //  tb          thumbnail strip   docked right  2235   full height
-    //  Timer2      timer             4,000 ms, disabled
-    //  Picture1    list panel           0    120   2415   8175
-    //  File1       file list          120   3240   2085   4770   (in Picture1)
-    //  Dir1        directory list     120    360   2085   2790   (in Picture1)
-    //  Drive1      drive list         120      0   2175    315   (in Picture1)
-    //  Line1       line               120,4320 to 2280,4320, yellow, 10 px
-    //  Image1      picture frame     2400      0   7215   8295
-    Select1 = new QComboBox(c);
-    Select1->setObjectName("Select1");
-    Select1->setEditable(true);
-    Select1->setEditText("*.bmp");
-    placeTwips(Select1, 240, 5880, 1215, 315);
-    Select1->hide();
-
-    tb = new ThumbBrowse(c);
-    tb->setObjectName("tb");
-    // The strip's form data: what it does not hold takes the strip's default.
-    tb->ReadProperties(PropBag{{"ThumbWidth", 70},
-                               {"ThumbBorder", 5},
-                               {"ColorLight", std::int32_t(SysScrollBar)},
-                               {"ColorDark", std::int32_t(SysScrollBar)}});
-
-    Timer2 = new Timer(this);
-    Timer2->setObjectName("Timer2");
-    Timer2->setInterval(4000);
-    Timer2->setEnabled(false);
-
-    // Drawn on the window's own surface, where the list panel covers it.
-    Line1 = new LineControl(c, 120, 4320, 2280, 4320, 0x0000FFFF, 10);
-    Line1->setObjectName("Line1");
-
-    const QFont listFont = classicFont("MS Serif", 8.25, true);
-    Picture1 = new QWidget(c);
-    Picture1->setObjectName("Picture1");
-    Picture1->setFont(listFont);
-    Picture1->setAutoFillBackground(true);
-    placeTwips(Picture1, 0, 120, 2415, 8175);
-
-    File1 = new FileList(Picture1);
-    File1->setObjectName("File1");
-    File1->setPattern(kStartPattern);
-    oc::setBackColor(File1, SysScrollBar);
-    oc::setForeColor(File1, 0x00000000);
-    File1->setFont(listFont);
-    placeTwips(File1, 120, 3240, 2085, 4770);
-
-    Dir1 = new DirList(Picture1);
-    Dir1->setObjectName("Dir1");
-    oc::setBackColor(Dir1, SysScrollBar);
-    oc::setForeColor(Dir1, 0x00000000);
-    Dir1->setFont(listFont);
-    placeTwips(Dir1, 120, 360, 2085, 2790);
-
-    Drive1 = new DriveList(Picture1);
-    Drive1->setObjectName("Drive1");
-    placeTwips(Drive1, 120, 0, 2175, 315);
-
-    Image1 = new ImageFrame(c);
-    Image1->setObjectName("Image1");
-    Image1->setBackColor(SysMenu);
-    Image1->setSpecialEffect(1);
-    Image1->setPictureSizeMode(ImageFrame::Clip);
-    placeTwips(Image1, 2400, 0, 7215, 8295);
+    //  +-- Picture1 ---------+-- Image1 -------------------------+-- tb ---+
+    //  |  Drive1             |                                   | strip   |
+    //  |  Dir1               |                                   | docked  |
+    //  |                     |                                   | to the  |
+    //  |  File1              |                                   | right,  |
+    //  |                     |                                   | full    |
+    //  |                     |                                   | height  |
+    //  +---------------------+-----------------------------------+---------+
+    //  Select1 (hidden), Line1 (covered by Picture1), Timer2 (the picture show)
+    constexpr FontSpec listFont{"MS Serif", 8.25, true};
+    constexpr OleColor black = 0x00000000;
+    // clang-format off
+    buildControls(c, {
+    // name       kind                          in          left   top  width height caption  font      back          fore   state
+    {"Select1",  editableComboBox(d->Select1), nullptr,     240, 5880, 1215,  315, "*.bmp", {},       NoColor,      NoColor, Hidden},
+    // Docked by dockStrip(); what its form data does not hold takes the strip's default.
+    {"tb",       kind(d->tb),                  nullptr,       0,    0,    0,    0, nullptr, {},       NoColor,      NoColor, Shown,
+        [this] {
+            d->tb->ReadProperties(PropBag{{"ThumbWidth", 70},
+                                          {"ThumbBorder", 5},
+                                          {"ColorLight", std::int32_t(SysScrollBar)},
+                                          {"ColorDark", std::int32_t(SysScrollBar)}});
+        }},
+    {"Timer2",   kind(d->Timer2),              nullptr,       0,    0,    0,    0, nullptr, {},       NoColor,      NoColor, Shown,
+        [this] {
+            d->Timer2->setInterval(4000);
+            d->Timer2->setEnabled(false);
+        }},
+    // Drawn on the window's own surface, where the list panel covers it; it
+    // places itself between its two points.
+    {"Line1",    [this](QWidget* in) -> QObject* {
+        return d->Line1 = new LineControl(in, 120, 4320, 2280, 4320, 0x0000FFFF, 10);
+    }},
+    {"Picture1", kind(d->Picture1),            nullptr,       0,  120, 2415, 8175, nullptr, listFont, NoColor,      NoColor, Shown,
+        [this] { d->Picture1->setAutoFillBackground(true); }},
+    {"File1",    kind(d->File1),               "Picture1",  120, 3240, 2085, 4770, nullptr, listFont, SysScrollBar, black,   Shown,
+        [this] { d->File1->setPattern(kStartPattern); }},
+    {"Dir1",     kind(d->Dir1),                "Picture1",  120,  360, 2085, 2790, nullptr, listFont, SysScrollBar, black},
+    {"Drive1",   kind(d->Drive1),              "Picture1",  120,    0, 2175,  315},
+    {"Image1",   kind(d->Image1),              nullptr,    2400,    0, 7215, 8295, nullptr, {},       NoColor,      NoColor, Shown,
+        [this] {
+            d->Image1->setBackColor(SysMenu);
+            d->Image1->setSpecialEffect(1);
+            d->Image1->setPictureSizeMode(ImageFrame::Clip);
+        }},
+    });
+    // clang-format on
 
     dockStrip();
 }
 
 void Main::createMenus()
 {
+    using Handler = void (Main::*)();
     QMenuBar* bar = menuBar();
-    auto entry = [this](QMenu* menu, const char* name, const QString& caption,
-                        const QKeySequence& key = {}) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(name);
-        if (!key.isEmpty()) a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        return a;
-    };
-    auto top = [this, bar](const char* name, const QString& caption) {
-        QAction* a = bar->addAction(caption);
-        a->setObjectName(name);
-        addAction(a);
-        return a;
-    };
     auto menu = [bar](const char* name, const QString& caption) {
         QMenu* m = bar->addMenu(caption);
         m->setObjectName(name);
         m->menuAction()->setObjectName(name);
         return m;
     };
+    // An entry of a drop-down menu; one without a handler does nothing.
+    auto entry = [this](QMenu* in, const char* name, const QString& caption,
+                        const QKeySequence& key, Handler handler) {
+        QAction* a = in->addAction(caption);
+        a->setObjectName(name);
+        if (!key.isEmpty()) a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (handler) connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    // An entry that stands on the menu bar itself and acts when clicked there.
+    auto onBar = [this, bar](const char* name, const QString& caption, Handler handler) {
+        QAction* a = bar->addAction(caption);
+        a->setObjectName(name);
+        addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    const QKeySequence none;
+    auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
 
-    File = menu("File", "&File");
-    mnuCut = entry(File, "mnuCut", "&Cut", Qt::Key_F1);
-    mnuPaste = entry(File, "mnuPaste", "&Paste", Qt::Key_F2);
-    mnuPrint = entry(File, "mnuPrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuDelete = entry(File, "mnuDelete", "&Delete", QKeySequence(Qt::CTRL | Qt::Key_D));
-    ByBy = entry(File, "ByBy", "&Exit", QKeySequence(Qt::CTRL | Qt::Key_E));
+    QMenu* file = menu("File", "&File");
+    entry(file, "mnuCut", "&Cut", Qt::Key_F1, &Main::mnuCutClick);
+    entry(file, "mnuPaste", "&Paste", Qt::Key_F2, &Main::mnuPasteClick);
+    entry(file, "mnuPrint", "&Print", ctrl(Qt::Key_P), &Main::mnuPrintClick);
+    entry(file, "mnuDelete", "&Delete", ctrl(Qt::Key_D), &Main::mnuDeleteClick);
+    entry(file, "ByBy", "&Exit", ctrl(Qt::Key_E), &Main::ByByClick);
 
-    Program = menu("Program", "&Add-Ins");
-    mnuPicturade = entry(Program, "mnuPicturade", "Picturade", QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuPicturade->setEnabled(false); // shown greyed; its shortcut is inert
-    mnuTessarel = entry(Program, "mnuTessarel", "Tessarel", QKeySequence(Qt::CTRL | Qt::Key_O));
+    QMenu* program = menu("Program", "&Add-Ins");
+    // Shown greyed; its shortcut is inert.
+    entry(program, "mnuPicturade", "Picturade", ctrl(Qt::Key_S), nullptr)->setEnabled(false);
+    entry(program, "mnuTessarel", "Tessarel", ctrl(Qt::Key_O), &Main::mnuTessarelClick);
 
-    mnuBMP = top("mnuBMP", "&BMP");
-    mnuGif = top("mnuGif", "&GIF");
-    mnuJPG = top("mnuJPG", "&JPG");
-    mnuPlayer = top("mnuPlayer", "&Media Player");
-    mnuThumbs = top("mnuThumbs", "&LoadThumbs");
-    mnuClear = top("mnuClear", "&Clear Image");
+    onBar("mnuBMP", "&BMP", &Main::mnuBMPClick);
+    onBar("mnuGif", "&GIF", &Main::mnuGifClick);
+    onBar("mnuJPG", "&JPG", &Main::mnuJPGClick);
+    onBar("mnuPlayer", "&Media Player", &Main::mnuPlayerClick);
+    onBar("mnuThumbs", "&LoadThumbs", &Main::mnuThumbsClick);
+    onBar("mnuClear", "&Clear Image", &Main::mnuClearClick);
 
-    mnuPicturades = menu("mnuPicturades", "&Picturade");
-    mnuStart = entry(mnuPicturades, "mnuStart", "&Start", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuStop = entry(mnuPicturades, "mnuStop", "&Stop");
+    QMenu* show = menu("mnuPicturades", "&Picturade");
+    entry(show, "mnuStart", "&Start", ctrl(Qt::Key_Z), &Main::mnuStartClick);
+    entry(show, "mnuStop", "&Stop", none, &Main::mnuStopClick);
 
-    mnuHelp = menu("mnuHelp", "&Help");
-    mnuAbout = entry(mnuHelp, "mnuAbout", "&About");
-    mnuCredits = entry(mnuHelp, "mnuCredits", "&Contents", QKeySequence(Qt::CTRL | Qt::Key_H));
+    QMenu* help = menu("mnuHelp", "&Help");
+    entry(help, "mnuAbout", "&About", none, &Main::mnuAboutClick);
+    entry(help, "mnuCredits", "&Contents", ctrl(Qt::Key_H), &Main::mnuCreditsClick);
 }
 
 void Main::connectEvents()
 {
-    connect(Drive1, &DriveList::Change, this, &Main::Drive1Change);
-    connect(Dir1, &DirList::Change, this, &Main::Dir1Change);
-    connect(File1, &FileList::Click, this, &Main::File1Click);
-    connect(Select1, &QComboBox::activated, this, &Main::Select1Click);
-    connect(Timer2, &Timer::Tick, this, &Main::Timer2Tick);
-    connect(tb, &ThumbBrowse::ThumbClick, this, &Main::tbThumbClick);
-
-    connect(mnuCut, &QAction::triggered, this, &Main::mnuCutClick);
-    connect(mnuPaste, &QAction::triggered, this, &Main::mnuPasteClick);
-    connect(mnuPrint, &QAction::triggered, this, &Main::mnuPrintClick);
-    connect(mnuDelete, &QAction::triggered, this, &Main::mnuDeleteClick);
-    connect(ByBy, &QAction::triggered, this, &Main::ByByClick);
-    connect(mnuTessarel, &QAction::triggered, this, &Main::mnuTessarelClick);
-    connect(mnuBMP, &QAction::triggered, this, &Main::mnuBMPClick);
-    connect(mnuGif, &QAction::triggered, this, &Main::mnuGifClick);
-    connect(mnuJPG, &QAction::triggered, this, &Main::mnuJPGClick);
-    connect(mnuPlayer, &QAction::triggered, this, &Main::mnuPlayerClick);
-    connect(mnuThumbs, &QAction::triggered, this, &Main::mnuThumbsClick);
-    connect(mnuClear, &QAction::triggered, this, &Main::mnuClearClick);
-    connect(mnuStart, &QAction::triggered, this, &Main::mnuStartClick);
-    connect(mnuStop, &QAction::triggered, this, &Main::mnuStopClick);
-    connect(mnuAbout, &QAction::triggered, this, &Main::mnuAboutClick);
-    connect(mnuCredits, &QAction::triggered, this, &Main::mnuCreditsClick);
+    connect(d->Drive1, &DriveList::Change, this, &Main::Drive1Change);
+    connect(d->Dir1, &DirList::Change, this, &Main::Dir1Change);
+    connect(d->File1, &FileList::Click, this, &Main::File1Click);
+    connect(d->Select1, &QComboBox::activated, this, &Main::Select1Click);
+    connect(d->Timer2, &Timer::Tick, this, &Main::Timer2Tick);
+    connect(d->tb, &ThumbBrowse::ThumbClick, this, &Main::tbThumbClick);
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* e)
@@ -211,7 +196,7 @@ void Main::dockStrip()
 {
     // The strip keeps its width and follows the client height at the right edge.
     const int w = twipsToPx(kStripWidthTwips);
-    tb->setGeometry(client()->width() - w, 0, w, client()->height());
+    d->tb->setGeometry(client()->width() - w, 0, w, client()->height());
 }
 
 QString Main::DefaultPicturePath() const
@@ -222,7 +207,7 @@ QString Main::DefaultPicturePath() const
 Picture Main::LoadFramePicture(const QString& path, bool stretched) const
 {
     const QSize shown =
-        (QSizeF(Image1->contentsRect().size()) * Image1->devicePixelRatioF()).toSize();
+        (QSizeF(d->Image1->contentsRect().size()) * d->Image1->devicePixelRatioF()).toSize();
     return LoadPicture(path, shown, stretched ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
 }
 
@@ -232,10 +217,10 @@ void Main::LoadStep()
     Windows::get<frmAbout>()->Hide();
     Windows::get<frmBrowser>()->Hide();
     Windows::get<FileRenamer>()->Hide();
-    Dir1->setPath(programFolder());
-    Image1->setPictureSizeMode(ImageFrame::Stretch);
+    d->Dir1->setPath(programFolder());
+    d->Image1->setPictureSizeMode(ImageFrame::Stretch);
     // Without its default picture the window still opens, on an empty frame.
-    Image1->setPicture(LoadFramePicture(DefaultPicturePath(), true));
+    d->Image1->setPicture(LoadFramePicture(DefaultPicturePath(), true));
 }
 
 bool Main::QueryUnload(UnloadReason reason)
@@ -249,55 +234,55 @@ bool Main::QueryUnload(UnloadReason reason)
 
 void Main::ApplyFitRule()
 {
-    const double frameH = Image1->HeightTwips();
-    const int picH = Image1->Picture().Height();
-    const double frameW = Image1->WidthTwips();
-    const int picW = Image1->Picture().Width();
-    Image1->setPictureSizeMode(PictureFitMode(frameW, frameH, picW, picH));
+    const double frameH = d->Image1->HeightTwips();
+    const int picH = d->Image1->Picture().Height();
+    const double frameW = d->Image1->WidthTwips();
+    const int picW = d->Image1->Picture().Width();
+    d->Image1->setPictureSizeMode(PictureFitMode(frameW, frameH, picW, picH));
 }
 
 void Main::Drive1Change()
 {
     // A drive that is not ready leaves the lists where they were.
-    Dir1->setPathToDrive(Drive1->Drive());
+    d->Dir1->setPathToDrive(d->Drive1->Drive());
 }
 
 void Main::Dir1Change()
 {
-    File1->setPath(Dir1->Path());
+    d->File1->setPath(d->Dir1->Path());
 }
 
 void Main::File1Click()
 {
-    const QString name = File1->FileName();
-    Image1->setPicture(Picture());
-    Image1->setPicture(LoadFramePicture(fullPath(Dir1->Path(), name)));
+    const QString name = d->File1->FileName();
+    d->Image1->setPicture(Picture());
+    d->Image1->setPicture(LoadFramePicture(fullPath(d->Dir1->Path(), name)));
     ApplyFitRule();
-    if (Image1->Picture().Handle() == Picture().Handle())
+    if (d->Image1->Picture().Handle() == Picture().Handle())
         MsgBox("Could not find the requested file.", MbOkOnly);
 }
 
 void Main::Select1Click()
 {
-    File1->setPattern(Select1->currentText().trimmed());
+    d->File1->setPattern(d->Select1->currentText().trimmed());
 }
 
 void Main::mnuBMPClick()
 {
-    File1->setPattern("*.bmp");
-    File1->Refresh();
+    d->File1->setPattern("*.bmp");
+    d->File1->Refresh();
 }
 
 void Main::mnuGifClick()
 {
-    File1->setPattern("*.gif");
-    File1->Refresh();
+    d->File1->setPattern("*.gif");
+    d->File1->Refresh();
 }
 
 void Main::mnuJPGClick()
 {
-    File1->setPattern("*.jpg");
-    File1->Refresh();
+    d->File1->setPattern("*.jpg");
+    d->File1->Refresh();
 }
 
 void Main::mnuTessarelClick()
@@ -320,7 +305,7 @@ void Main::mnuAboutClick()
 void Main::mnuCreditsClick()
 {
     frmBrowser* help = Windows::get<frmBrowser>();
-    help->WebBrowser1->Navigate(programFolder() + "/Help.htm");
+    help->Navigate(programFolder() + "/Help.htm");
     help->Show();
 }
 

@@ -3,7 +3,7 @@
 #include "dirlist.h"
 #include "filelist.h"
 #include "imageframe.h"
-#include "main.h"
+#include "main_p.h"
 #include "messagebox.h"
 #include "picture.h"
 #include "printform.h"
@@ -41,15 +41,15 @@ void Main::mnuCutClick()
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     // A second Cut in a row finds no picture: the clipboard stays empty.
-    if (!Image1->Picture().isEmpty()) clipboard->setImage(clipboardImage(Image1->Picture()));
-    Image1->setPicture(Picture());
+    if (!d->Image1->Picture().isEmpty()) clipboard->setImage(clipboardImage(d->Image1->Picture()));
+    d->Image1->setPicture(Picture());
 }
 
 void Main::mnuPasteClick()
 {
     // An empty clipboard gives the empty picture. The fit rule is left out on
     // purpose: the pasted picture shows under the frame's current size mode.
-    Image1->setPicture(Picture(QGuiApplication::clipboard()->image()));
+    d->Image1->setPicture(Picture(QGuiApplication::clipboard()->image()));
 }
 
 void Main::mnuPrintClick()
@@ -60,9 +60,9 @@ void Main::mnuPrintClick()
 
 void Main::mnuDeleteClick()
 {
-    const QString name = File1->FileName();
+    const QString name = d->File1->FileName();
     if (name.isEmpty()) return;
-    const QString path = fullPath(Dir1->Path(), name);
+    const QString path = fullPath(d->Dir1->Path(), name);
     const QString question =
         QString("Are you sure you want to move \"%1\" to the Trash?").arg(name);
     if (MsgBox(question, MbOkCancel + MbQuestion) == IdOk) {
@@ -74,11 +74,11 @@ void Main::mnuDeleteClick()
                    MbOkOnly + MbExclamation);
     }
     // The picture in the frame stays, even when it was the file just deleted.
-    File1->Refresh();
+    d->File1->Refresh();
 }
 
 void Main::mnuClearClick()
 {
-    Image1->setPictureSizeMode(ImageFrame::Stretch);
-    Image1->setPicture(LoadFramePicture(DefaultPicturePath(), true));
+    d->Image1->setPictureSizeMode(ImageFrame::Stretch);
+    d->Image1->setPicture(LoadFramePicture(DefaultPicturePath(), true));
 }

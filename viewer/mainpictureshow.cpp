@@ -4,7 +4,7 @@
 #include "drivelist.h"
 #include "filelist.h"
 #include "imageframe.h"
-#include "main.h"
+#include "main_p.h"
 #include "picture.h"
 #include "program.h"
 #include "timer.h"
@@ -14,38 +14,38 @@ using namespace oc;
 
 void Main::mnuStartClick()
 {
-    ShowIndex = 0;
-    Drive1->setEnabled(false);
-    Dir1->setEnabled(false);
-    File1->setEnabled(false);
-    Select1->setEnabled(false);
-    Timer2->setEnabled(true);
+    d->ShowIndex = 0;
+    d->Drive1->setEnabled(false);
+    d->Dir1->setEnabled(false);
+    d->File1->setEnabled(false);
+    d->Select1->setEnabled(false);
+    d->Timer2->setEnabled(true);
 }
 
 void Main::mnuStopClick()
 {
-    Timer2->setEnabled(false);
-    Drive1->setEnabled(true);
-    Dir1->setEnabled(true);
-    File1->setEnabled(true);
-    Select1->setEnabled(true);
+    d->Timer2->setEnabled(false);
+    d->Drive1->setEnabled(true);
+    d->Dir1->setEnabled(true);
+    d->File1->setEnabled(true);
+    d->Select1->setEnabled(true);
 }
 
 void Main::Timer2Tick()
 {
     // The list is read afresh each tick: a filter or a delete may have changed it.
-    if (ShowIndex >= File1->ListCount()) {
-        Timer2->setEnabled(false);
+    if (d->ShowIndex >= d->File1->ListCount()) {
+        d->Timer2->setEnabled(false);
         return;
     }
-    const Picture next = LoadFramePicture(fullPath(File1->Path(), File1->List(ShowIndex)));
+    const Picture next = LoadFramePicture(fullPath(d->File1->Path(), d->File1->List(d->ShowIndex)));
     // A name that cannot be loaded keeps its turn but changes nothing: the
     // frame keeps the picture it showed and the run goes on. A message box
     // here would come back every tick.
     if (!next.isEmpty()) {
-        Image1->setPicture(next);
+        d->Image1->setPicture(next);
         ApplyFitRule();
     }
-    ++ShowIndex;
-    if (ShowIndex == File1->ListCount()) Timer2->setEnabled(false);
+    ++d->ShowIndex;
+    if (d->ShowIndex == d->File1->ListCount()) d->Timer2->setEnabled(false);
 }

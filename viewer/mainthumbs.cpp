@@ -4,7 +4,7 @@
 #include "filelist.h"
 #include "formats.h"
 #include "imageframe.h"
-#include "main.h"
+#include "main_p.h"
 #include "picture.h"
 #include "program.h"
 #include "thumbbrowse.h"
@@ -15,16 +15,22 @@ using namespace oc;
 
 void Main::mnuThumbsClick()
 {
-    tb->Cls();
-    const std::int32_t n = File1->ListCount();
+    d->tb->Cls();
+    const std::int32_t n = d->File1->ListCount();
+    // The strip makes the pictures ahead of the rows, in the list's order.
+    QStringList paths;
+    paths.reserve(n);
+    for (std::int32_t i = 0; i < n; ++i)
+        paths.append(fullPath(d->File1->Path(), d->File1->List(i)));
+    d->tb->expectThumbs(paths);
     // The position is window state, not a local: a LoadThumbs chosen during
     // one of the yields starts it again at 0 and runs to its end, and when
     // this run resumes it finds the position past its own end and stops.
-    for (ThumbIndex = 0; ThumbIndex <= n - 1; ++ThumbIndex) {
+    for (d->ThumbIndex = 0; d->ThumbIndex <= n - 1; ++d->ThumbIndex) {
         // Another folder chosen during a yield may leave the list shorter.
-        if (ThumbIndex >= File1->ListCount()) break;
-        const QString name = File1->List(ThumbIndex);
-        const QString path = fullPath(File1->Path(), name);
+        if (d->ThumbIndex >= d->File1->ListCount()) break;
+        const QString name = d->File1->List(d->ThumbIndex);
+        const QString path = fullPath(d->File1->Path(), name);
         const std::int64_t length = FileLen(path);
         bool dated = false;
         const double date = FileDateTime(path, &dated);
@@ -33,16 +39,17 @@ void Main::mnuThumbsClick()
             // Sizes past 2 GB would not fit the strip's 32-bit size.
             const auto size = std::int32_t(
                 std::min<std::int64_t>(length, std::numeric_limits<std::int32_t>::max()));
-            tb->AddThumb(path, name, size, date);
+            d->tb->AddThumb(path, name, size, date);
         }
         DoEvents();
     }
+    d->tb->endThumbs();
 }
 
 void Main::tbThumbClick(std::int32_t&, QString& ThumbPath, QString&, std::int32_t&, double&,
                         std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&)
 {
     // A picture gone or damaged since it was listed leaves the frame blank.
-    Image1->setPicture(LoadFramePicture(ThumbPath));
+    d->Image1->setPicture(LoadFramePicture(ThumbPath));
     ApplyFitRule();
 }

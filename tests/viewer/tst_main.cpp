@@ -7,7 +7,7 @@
 #include "frmbrowser.h"
 #include "frmmedia.h"
 #include "imageframe.h"
-#include "main.h"
+#include "mainfixture.h"
 #include "program.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 
@@ -79,6 +78,7 @@ void tst_main::startUp()
 {
     octest::writePicture(m_dir->path() + "/a.jpg", 20, 20);
     Main* m = start();
+    const octest::MainControls c(m);
     QCOMPARE(m->windowTitle(), QString("Tavrolin Ocellan"));
     QVERIFY(m->isVisible());
     QVERIFY(!(m->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -92,21 +92,21 @@ void tst_main::startUp()
     QVERIFY(dynamic_cast<FileRenamer*>(loaded[4]));
     for (int i = 1; i < 5; ++i)
         QVERIFY(!loaded[i]->isVisible());
-    QCOMPARE(m->Dir1->Path(), m_dir->path());
-    QCOMPARE(m->File1->Path(), m_dir->path());
-    QCOMPARE(m->File1->Pattern(), QString("*.JPG;*.BMP;*.GIF;*.DIB"));
-    QCOMPARE(m->File1->names(), QStringList{"a.jpg"});
-    QCOMPARE(m->File1->FileName(), QString());
-    QCOMPARE(m->Image1->PictureSizeMode(), 1);
-    QVERIFY(m->Image1->Picture().Handle() != 0);
-    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(640, 480));
-    QVERIFY(!m->Select1->isVisible());
-    QCOMPARE(m->Select1->currentText(), QString("*.bmp"));
-    QVERIFY(!m->Timer2->Enabled());
-    QCOMPARE(m->Timer2->Interval(), 4000);
-    QCOMPARE(m->Image1->geometry(), oc::twipsRect(2400, 0, 7215, 8295));
-    QCOMPARE(m->tb->x() + m->tb->width(), m->client()->width());
-    QCOMPARE(m->tb->height(), m->client()->height());
+    QCOMPARE(c.Dir1->Path(), m_dir->path());
+    QCOMPARE(c.File1->Path(), m_dir->path());
+    QCOMPARE(c.File1->Pattern(), QString("*.JPG;*.BMP;*.GIF;*.DIB"));
+    QCOMPARE(c.File1->names(), QStringList{"a.jpg"});
+    QCOMPARE(c.File1->FileName(), QString());
+    QCOMPARE(c.Image1->PictureSizeMode(), 1);
+    QVERIFY(c.Image1->Picture().Handle() != 0);
+    QCOMPARE(c.Image1->Picture().pixelSize(), QSize(640, 480));
+    QVERIFY(!c.Select1->isVisible());
+    QCOMPARE(c.Select1->currentText(), QString("*.bmp"));
+    QVERIFY(!c.Timer2->Enabled());
+    QCOMPARE(c.Timer2->Interval(), 4000);
+    QCOMPARE(c.Image1->geometry(), oc::twipsRect(2400, 0, 7215, 8295));
+    QCOMPARE(c.tb->x() + c.tb->width(), m->client()->width());
+    QCOMPARE(c.tb->height(), m->client()->height());
     QVERIFY(m_boxes->calls().isEmpty());
 }
 
@@ -176,8 +176,8 @@ void tst_main::menus()
     QFETCH(QString, shortcut);
     QFETCH(bool, enabled);
     Main* m = start();
-    QAction* a = m->findChild<QAction*>(name);
-    QVERIFY2(a, qPrintable(name));
+    const octest::MainControls c(m);
+    const QAction* a = octest::control<QAction>(m, qPrintable(name));
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->shortcut().toString(), shortcut);
     QCOMPARE(a->isEnabled(), enabled);
@@ -196,23 +196,24 @@ void tst_main::listsFollowEachOther()
     const QString vol = m_dir->path() + "/vol";
     oc::setVolumeSource([vol] { return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}}; });
     Main* m = start();
-    QCOMPARE(m->Dir1->setPath(vol + "/pics"), 0);
-    QCOMPARE(m->File1->Path(), vol + "/pics");
-    QCOMPARE(m->File1->names(), QStringList{"p.bmp"});
-    m->Dir1->setPath("/");
-    QCOMPARE(m->File1->Path(), QString("/"));
+    const octest::MainControls c(m);
+    QCOMPARE(c.Dir1->setPath(vol + "/pics"), 0);
+    QCOMPARE(c.File1->Path(), vol + "/pics");
+    QCOMPARE(c.File1->names(), QStringList{"p.bmp"});
+    c.Dir1->setPath("/");
+    QCOMPARE(c.File1->Path(), QString("/"));
     // Choosing the drive goes back to the folder last shown on it.
-    m->Drive1->setDrive(vol + " [DATA]");
-    QCOMPARE(m->Dir1->Path(), vol + "/pics");
-    QCOMPARE(m->File1->Path(), vol + "/pics");
+    c.Drive1->setDrive(vol + " [DATA]");
+    QCOMPARE(c.Dir1->Path(), vol + "/pics");
+    QCOMPARE(c.File1->Path(), vol + "/pics");
     // A drive that is not ready leaves the lists where they were.
     oc::setVolumeSource([vol] {
         return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}, {"/nonexistent-volume", ""}};
     });
-    m->Drive1->Refresh();
-    m->Drive1->setDrive("/nonexistent-volume");
-    QCOMPARE(m->Drive1->Drive(), QString("/nonexistent-volume"));
-    QCOMPARE(m->Dir1->Path(), vol + "/pics");
+    c.Drive1->Refresh();
+    c.Drive1->setDrive("/nonexistent-volume");
+    QCOMPARE(c.Drive1->Drive(), QString("/nonexistent-volume"));
+    QCOMPARE(c.Dir1->Path(), vol + "/pics");
     QVERIFY(m_boxes->calls().isEmpty());
 }
 
@@ -232,14 +233,14 @@ void tst_main::filters()
     for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png"})
         octest::writeFile(m_dir->path() + "/" + n, "x");
     Main* m = start();
-    QCOMPARE(m->File1->names(),
-             QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "g.dib"}));
-    m->findChild<QAction*>(entry)->trigger();
-    QCOMPARE(m->File1->names(), listed);
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "g.dib"}));
+    octest::choose(m, qPrintable(entry));
+    QCOMPARE(c.File1->names(), listed);
     // The hidden combo box's click sets its trimmed text as the pattern.
-    m->Select1->setEditText("  *.dib ");
-    m->Select1Click();
-    QCOMPARE(m->File1->Pattern(), QString("*.dib"));
+    c.Select1->setEditText("  *.dib ");
+    Q_EMIT c.Select1->activated(c.Select1->currentIndex());
+    QCOMPARE(c.File1->Pattern(), QString("*.dib"));
 }
 
 void tst_main::clickShowsPictureThroughFitRule()
@@ -247,12 +248,13 @@ void tst_main::clickShowsPictureThroughFitRule()
     octest::writePicture(m_dir->path() + "/big.jpg", 300, 200);
     octest::writePicture(m_dir->path() + "/small.bmp", 272, 300);
     Main* m = start();
-    m->File1->setListIndex(0); // big.jpg
-    QCOMPARE(m->Image1->PictureSizeMode(), 3);
-    QCOMPARE(m->Image1->Picture().Width(), 7938);
-    m->File1->setListIndex(1); // small.bmp
-    QCOMPARE(m->Image1->PictureSizeMode(), 0);
-    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(272, 300));
+    const octest::MainControls c(m);
+    c.File1->setListIndex(0); // big.jpg
+    QCOMPARE(c.Image1->PictureSizeMode(), 3);
+    QCOMPARE(c.Image1->Picture().Width(), 7938);
+    c.File1->setListIndex(1); // small.bmp
+    QCOMPARE(c.Image1->PictureSizeMode(), 0);
+    QCOMPARE(c.Image1->Picture().pixelSize(), QSize(272, 300));
     QVERIFY(m_boxes->calls().isEmpty());
 }
 
@@ -287,13 +289,14 @@ void tst_main::clickOnBadFile()
     QFETCH(QByteArray, bytes);
     octest::writeFile(m_dir->path() + "/bad.jpg", bytes);
     Main* m = start();
-    m->File1->setListIndex(0);
+    const octest::MainControls c(m);
+    c.File1->setListIndex(0);
     QCOMPARE(m_boxes->calls().size(), 1);
     QCOMPARE(m_boxes->calls()[0].text, QString("Could not find the requested file."));
     QCOMPARE(m_boxes->calls()[0].buttons, 0);
     QCOMPARE(m_boxes->calls()[0].title, QString("Ocellan"));
-    QCOMPARE(m->Image1->Picture().Handle(), 0L);
-    QCOMPARE(m->Image1->PictureSizeMode(), 0);
+    QCOMPARE(c.Image1->Picture().Handle(), 0L);
+    QCOMPARE(c.Image1->PictureSizeMode(), 0);
     QVERIFY(!m_end->ended());
     QVERIFY(oc::Windows::isLoaded<Main>());
 }
@@ -308,18 +311,20 @@ void tst_main::truncatedPhotoShowsWhatCouldBeRead()
     const QByteArray jpeg = octest::jpegBytes(img);
     octest::writeFile(m_dir->path() + "/half.jpg", jpeg.left(jpeg.size() / 2));
     Main* m = start();
-    m->File1->setListIndex(0);
-    QVERIFY(m->Image1->Picture().Handle() != 0);
-    QCOMPARE(m->Image1->PictureSizeMode(), 3);
+    const octest::MainControls c(m);
+    c.File1->setListIndex(0);
+    QVERIFY(c.Image1->Picture().Handle() != 0);
+    QCOMPARE(c.Image1->PictureSizeMode(), 3);
     QVERIFY(m_boxes->calls().isEmpty());
 }
 
 void tst_main::exitEndsAtOnce()
 {
     Main* m = start();
+    const octest::MainControls c(m);
     m->Hide();
     oc::Windows::get<FileRenamer>()->Show();
-    m->ByBy->trigger();
+    octest::choose(m, "ByBy");
     QVERIFY(m_end->ended());
     QCOMPARE(m_end->count(), 1);
     QVERIFY(!oc::Windows::isLoaded<Main>());
@@ -331,6 +336,7 @@ void tst_main::exitEndsAtOnce()
 void tst_main::closeBoxEndsProgram()
 {
     Main* m = start();
+    const octest::MainControls c(m);
     m->close();
     QVERIFY(m_end->ended());
     QVERIFY(m_boxes->calls().isEmpty());
@@ -340,11 +346,12 @@ void tst_main::missingDefaultPictureStillOpens()
 {
     QFile::remove(m_dir->path() + "/images/Lab.jpg");
     Main* m = start();
+    const octest::MainControls c(m);
     QVERIFY(m->isVisible());
-    QCOMPARE(m->Image1->Picture().Handle(), 0L);
+    QCOMPARE(c.Image1->Picture().Handle(), 0L);
     QVERIFY(m_boxes->calls().isEmpty());
-    m->mnuClear->trigger();
-    QCOMPARE(m->Image1->PictureSizeMode(), 1);
+    octest::choose(m, "mnuClear");
+    QCOMPARE(c.Image1->PictureSizeMode(), 1);
     QVERIFY(!m_end->ended());
 }
 

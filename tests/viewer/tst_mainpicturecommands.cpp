@@ -45,13 +45,14 @@ class TestMainPictureCommands : public QObject {
     octest::TrashSandbox* m_box = nullptr;
     QString m_folder;
     Main* m = nullptr;
+    octest::MainControls c;
 
     void selectFile(const QString& name)
     {
-        const int i = m->File1->names().indexOf(name);
+        const int i = c.File1->names().indexOf(name);
         QVERIFY2(i >= 0, qPrintable(name));
-        m->File1->setListIndex(i);
-        QCOMPARE(m->File1->FileName(), name);
+        c.File1->setListIndex(i);
+        QCOMPARE(c.File1->FileName(), name);
     }
 
   private Q_SLOTS:
@@ -71,23 +72,25 @@ class TestMainPictureCommands : public QObject {
         octest::writePicture(m_folder + "/other.jpg", 50, 50, Qt::green);
         QGuiApplication::clipboard()->clear();
         m = octest::openMain(m_box->root() + "/program", m_folder);
-        QCOMPARE(m->File1->ListCount(), 3);
+        c = octest::MainControls(m);
+        QCOMPARE(c.File1->ListCount(), 3);
     }
     void cleanup()
     {
         setPrinterSource({});
         Windows::destroyAll();
         m = nullptr;
+        c = {};
     }
 
     void pasteAfterStartUpIsStretched()
     {
         QGuiApplication::clipboard()->setImage(pattern(40, 30));
-        m->mnuPasteClick();
-        QCOMPARE(m->Image1->PictureSizeMode(), int(ImageFrame::Stretch));
-        QCOMPARE(m->Image1->Picture().pixelSize(), QSize(40, 30));
-        QCOMPARE(rgb(m->Image1->Picture().image()), pattern(40, 30));
-        QCOMPARE(m->Image1->pictureRect(), m->Image1->contentsRect());
+        octest::choose(m, "mnuPaste");
+        QCOMPARE(c.Image1->PictureSizeMode(), int(ImageFrame::Stretch));
+        QCOMPARE(c.Image1->Picture().pixelSize(), QSize(40, 30));
+        QCOMPARE(rgb(c.Image1->Picture().image()), pattern(40, 30));
+        QCOMPARE(c.Image1->pictureRect(), c.Image1->contentsRect());
     }
 
     void cutThenPaste_data()
@@ -103,64 +106,65 @@ class TestMainPictureCommands : public QObject {
         QFETCH(QString, file);
         QFETCH(int, mode);
         if (!file.isEmpty()) selectFile(file);
-        const QString path = file.isEmpty() ? m->DefaultPicturePath() : m_folder + "/" + file;
-        const Picture shown = m->Image1->Picture();
+        const QString path =
+            file.isEmpty() ? programFolder() + "/images/Lab.jpg" : m_folder + "/" + file;
+        const Picture shown = c.Image1->Picture();
         QVERIFY(!shown.isEmpty());
-        QCOMPARE(m->Image1->PictureSizeMode(), mode);
+        QCOMPARE(c.Image1->PictureSizeMode(), mode);
 
-        m->mnuCutClick();
-        QVERIFY(m->Image1->Picture().isEmpty());
-        QCOMPARE(m->Image1->PictureSizeMode(), mode);
+        octest::choose(m, "mnuCut");
+        QVERIFY(c.Image1->Picture().isEmpty());
+        QCOMPARE(c.Image1->PictureSizeMode(), mode);
         // The clipboard gets the picture at its own size, even where the frame
         // holds it decoded smaller.
         const QImage own = rgb(LoadPicture(path).image());
         QCOMPARE(rgb(QGuiApplication::clipboard()->image()), own);
 
-        m->mnuPasteClick();
-        QCOMPARE(m->Image1->PictureSizeMode(), mode);
-        QCOMPARE(m->Image1->Picture().pixelSize(), shown.pixelSize());
-        QCOMPARE(m->Image1->Picture().Width(), shown.Width());
-        QCOMPARE(rgb(m->Image1->Picture().image()), own);
+        octest::choose(m, "mnuPaste");
+        QCOMPARE(c.Image1->PictureSizeMode(), mode);
+        QCOMPARE(c.Image1->Picture().pixelSize(), shown.pixelSize());
+        QCOMPARE(c.Image1->Picture().Width(), shown.Width());
+        QCOMPARE(rgb(c.Image1->Picture().image()), own);
     }
 
     void cutOfAPictureNoLongerInItsFile()
     {
         // The file changed after it was shown: the clipboard gets what was shown.
         selectFile("large.jpg");
-        const QImage shown = rgb(m->Image1->Picture().image());
+        const QImage shown = rgb(c.Image1->Picture().image());
         QVERIFY(shown.width() < 1600);
         octest::writePicture(m_folder + "/large.jpg", 300, 200, Qt::red);
-        m->mnuCutClick();
+        octest::choose(m, "mnuCut");
         QCOMPARE(rgb(QGuiApplication::clipboard()->image()), shown);
     }
 
     void cutWithNoPicture()
     {
         octest::MessageBoxRecorder boxes;
-        m->mnuCutClick();
-        QVERIFY(m->Image1->Picture().isEmpty());
+        octest::choose(m, "mnuCut");
+        QVERIFY(c.Image1->Picture().isEmpty());
         QGuiApplication::clipboard()->setImage(pattern(10, 10));
         // A second Cut finds the frame empty: the clipboard is cleared all the same.
-        m->mnuCutClick();
+        octest::choose(m, "mnuCut");
         QVERIFY(QGuiApplication::clipboard()->image().isNull());
-        QVERIFY(m->Image1->Picture().isEmpty());
-        m->mnuPasteClick();
-        QVERIFY(m->Image1->Picture().isEmpty());
-        QCOMPARE(m->Image1->PictureSizeMode(), int(ImageFrame::Stretch));
+        QVERIFY(c.Image1->Picture().isEmpty());
+        octest::choose(m, "mnuPaste");
+        QVERIFY(c.Image1->Picture().isEmpty());
+        QCOMPARE(c.Image1->PictureSizeMode(), int(ImageFrame::Stretch));
         QCOMPARE(boxes.calls().size(), 0);
     }
 
     void deleteWithNothingSelected()
     {
         octest::MessageBoxRecorder boxes;
-        QCOMPARE(m->File1->ListIndex(), -1);
-        const long handle = m->Image1->Picture().Handle();
-        m->mnuDeleteClick();
+        QCOMPARE(c.File1->ListIndex(), -1);
+        const long handle = c.Image1->Picture().Handle();
+        octest::choose(m, "mnuDelete");
         // Without the check the "file" would be the folder itself.
         QCOMPARE(boxes.calls().size(), 0);
         QCOMPARE(QDir(m_folder).entryList(QDir::Files).size(), 3);
         QVERIFY(!QFileInfo::exists(m_box->dataHome() + "/Trash"));
-        QCOMPARE(m->Image1->Picture().Handle(), handle);
+        QCOMPARE(c.Image1->Picture().Handle(), handle);
     }
 
     void deleteConfirmed()
@@ -168,10 +172,10 @@ class TestMainPictureCommands : public QObject {
         // The user's data folder does not exist yet: the trash is made in its place.
         QVERIFY(!QFileInfo::exists(m_box->dataHome()));
         selectFile("small.bmp");
-        const long shown = m->Image1->Picture().Handle();
+        const long shown = c.Image1->Picture().Handle();
         octest::MessageBoxRecorder boxes;
         boxes.answer({IdOk});
-        m->mnuDeleteClick();
+        octest::choose(m, "mnuDelete");
 
         QCOMPARE(boxes.calls().size(), 1);
         QVERIFY(boxes.calls()[0].text.contains("\"small.bmp\""));
@@ -180,13 +184,13 @@ class TestMainPictureCommands : public QObject {
         QVERIFY(!QFileInfo::exists(m_folder + "/small.bmp"));
         QCOMPARE(m_box->trashedFrom("small.bmp"), m_folder + "/small.bmp");
         QVERIFY(QDir(m_box->currentFolder()).isEmpty());
-        QCOMPARE(m->File1->names(), QStringList({"large.jpg", "other.jpg"}));
-        QCOMPARE(m->Image1->Picture().Handle(), shown);
+        QCOMPARE(c.File1->names(), QStringList({"large.jpg", "other.jpg"}));
+        QCOMPARE(c.Image1->Picture().Handle(), shown);
         // Focus comes back to the list when the box closes: no name gets picked by it.
         QFocusEvent focusBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(m->File1, &focusBack);
-        QCOMPARE(m->File1->ListIndex(), -1);
-        QCOMPARE(m->Image1->Picture().Handle(), shown);
+        QApplication::sendEvent(c.File1, &focusBack);
+        QCOMPARE(c.File1->ListIndex(), -1);
+        QCOMPARE(c.Image1->Picture().Handle(), shown);
 
         QVERIFY(m_box->restore("small.bmp"));
         QVERIFY(!LoadPicture(m_folder + "/small.bmp").isEmpty());
@@ -219,7 +223,7 @@ class TestMainPictureCommands : public QObject {
         selectFile("other.jpg");
         octest::MessageBoxRecorder boxes;
         boxes.answer({answer, IdOk});
-        m->mnuDeleteClick();
+        octest::choose(m, "mnuDelete");
         if (trashBlocked) {
             QFile::remove(trash);
             if (QFileInfo::exists(aside)) QVERIFY(QDir().rename(aside, trash));
@@ -228,8 +232,8 @@ class TestMainPictureCommands : public QObject {
         QFile f(m_folder + "/other.jpg");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
-        QCOMPARE(m->File1->ListCount(), 3);
-        QCOMPARE(m->File1->ListIndex(), -1); // refreshed all the same
+        QCOMPARE(c.File1->ListCount(), 3);
+        QCOMPARE(c.File1->ListIndex(), -1); // refreshed all the same
         QCOMPARE(boxes.calls().size(), trashBlocked ? 2 : 1);
         if (trashBlocked) {
             const MessageBoxCall& refusal = boxes.calls()[1];
@@ -252,9 +256,9 @@ class TestMainPictureCommands : public QObject {
         QImage magenta(30, 20, QImage::Format_RGB32);
         magenta.fill(qRgb(255, 0, 255));
         QGuiApplication::clipboard()->setImage(magenta);
-        m->mnuPasteClick(); // stretched over the whole frame
+        octest::choose(m, "mnuPaste"); // stretched over the whole frame
         octest::MessageBoxRecorder boxes;
-        m->mnuPrintClick();
+        octest::choose(m, "mnuPrint");
 
         QCOMPARE(boxes.calls().size(), 0);
         QCOMPARE(octest::pdfPageCount(pdf), 1);
@@ -263,8 +267,8 @@ class TestMainPictureCommands : public QObject {
         const QImage page = images.first();
         const QImage screen = rgb(m->client()->grab().toImage());
         QCOMPARE(page.size(), screen.size());
-        const QPoint frame = m->Image1->geometry().center();
-        const QPoint list = m->File1->mapTo(m->client(), m->File1->rect().center());
+        const QPoint frame = c.Image1->geometry().center();
+        const QPoint list = c.File1->mapTo(m->client(), c.File1->rect().center());
         QVERIFY(near(page.pixel(frame), qRgb(255, 0, 255)));
         QVERIFY(!near(page.pixel(list), qRgb(255, 0, 255)));
         QVERIFY(near(page.pixel(list), screen.pixel(list)));
@@ -274,13 +278,13 @@ class TestMainPictureCommands : public QObject {
     {
         if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
         octest::MessageBoxRecorder boxes;
-        const long handle = m->Image1->Picture().Handle();
+        const long handle = c.Image1->Picture().Handle();
         const auto windows = QApplication::topLevelWidgets().size();
-        m->mnuPrintClick();
+        octest::choose(m, "mnuPrint");
         QCOMPARE(boxes.calls().size(), 0);
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(m->Image1->Picture().Handle(), handle);
+        QCOMPARE(c.Image1->Picture().Handle(), handle);
     }
 };
 

@@ -19,6 +19,7 @@ class TestMainPictureShow : public QObject {
     QTemporaryDir m_root;
     QString m_folder;
     Main* m = nullptr;
+    octest::MainControls c;
 
     void open(const Pictures& pictures)
     {
@@ -27,18 +28,19 @@ class TestMainPictureShow : public QObject {
         for (const auto& [name, size] : pictures)
             octest::writePicture(m_folder + "/" + name, size.width(), size.height(), Qt::cyan);
         m = octest::openMain(m_root.path() + "/program", m_folder);
-        QCOMPARE(m->File1->ListCount(), pictures.size());
+        c = octest::MainControls(m);
+        QCOMPARE(c.File1->ListCount(), pictures.size());
     }
-    QString shownName() const { return QFileInfo(m->Image1->Picture().sourcePath()).fileName(); }
+    QString shownName() const { return QFileInfo(c.Image1->Picture().sourcePath()).fileName(); }
     bool listsEnabled() const
     {
-        return m->Drive1->isEnabled() && m->Dir1->isEnabled() && m->File1->isEnabled() &&
-               m->Select1->isEnabled();
+        return c.Drive1->isEnabled() && c.Dir1->isEnabled() && c.File1->isEnabled() &&
+               c.Select1->isEnabled();
     }
     bool listsDisabled() const
     {
-        return !m->Drive1->isEnabled() && !m->Dir1->isEnabled() && !m->File1->isEnabled() &&
-               !m->Select1->isEnabled();
+        return !c.Drive1->isEnabled() && !c.Dir1->isEnabled() && !c.File1->isEnabled() &&
+               !c.Select1->isEnabled();
     }
     int m_run = 0;
 
@@ -47,18 +49,19 @@ class TestMainPictureShow : public QObject {
     {
         Windows::destroyAll();
         m = nullptr;
+        c = {};
     }
 
     void startLocksTheListsAndShowsNothingYet()
     {
         open({{"a.bmp", {20, 20}}});
-        const long before = m->Image1->Picture().Handle();
-        QCOMPARE(m->Timer2->Interval(), 4000);
-        QVERIFY(!m->Timer2->Enabled());
-        m->mnuStartClick();
-        QVERIFY(m->Timer2->Enabled());
+        const long before = c.Image1->Picture().Handle();
+        QCOMPARE(c.Timer2->Interval(), 4000);
+        QVERIFY(!c.Timer2->Enabled());
+        octest::choose(m, "mnuStart");
+        QVERIFY(c.Timer2->Enabled());
         QVERIFY(listsDisabled());
-        QCOMPARE(m->Image1->Picture().Handle(), before);
+        QCOMPARE(c.Image1->Picture().Handle(), before);
     }
 
     void runOverTheList_data()
@@ -79,51 +82,51 @@ class TestMainPictureShow : public QObject {
         QFETCH(Pictures, pictures);
         QFETCH(QList<int>, modes);
         open(pictures);
-        const QStringList order = m->File1->names();
+        const QStringList order = c.File1->names();
         for (int i = 0; i < order.size(); ++i)
             QCOMPARE(order[i], pictures[i].first);
-        const long startUp = m->Image1->Picture().Handle();
-        m->mnuStartClick();
+        const long startUp = c.Image1->Picture().Handle();
+        octest::choose(m, "mnuStart");
         for (int i = 0; i < order.size(); ++i) {
-            QVERIFY(m->Timer2->Enabled());
-            m->Timer2->fire();
+            QVERIFY(c.Timer2->Enabled());
+            c.Timer2->fire();
             QCOMPARE(shownName(), order[i]);
-            QCOMPARE(m->Image1->PictureSizeMode(), modes[i]);
+            QCOMPARE(c.Image1->PictureSizeMode(), modes[i]);
         }
         if (order.isEmpty()) {
-            m->Timer2->fire();
-            QCOMPARE(m->Image1->Picture().Handle(), startUp);
+            c.Timer2->fire();
+            QCOMPARE(c.Image1->Picture().Handle(), startUp);
         }
         // Stopped right after the last name, which stays; the lists stay locked until Stop.
-        QVERIFY(!m->Timer2->Enabled());
+        QVERIFY(!c.Timer2->Enabled());
         QVERIFY(listsDisabled());
-        const long last = m->Image1->Picture().Handle();
-        m->Timer2->fire();
-        QCOMPARE(m->Image1->Picture().Handle(), last);
-        QVERIFY(!m->Timer2->Enabled());
-        m->mnuStopClick();
+        const long last = c.Image1->Picture().Handle();
+        c.Timer2->fire();
+        QCOMPARE(c.Image1->Picture().Handle(), last);
+        QVERIFY(!c.Timer2->Enabled());
+        octest::choose(m, "mnuStop");
         QVERIFY(listsEnabled());
-        QCOMPARE(m->Image1->Picture().Handle(), last);
+        QCOMPARE(c.Image1->Picture().Handle(), last);
     }
 
     void stopThenStartBeginsAgain()
     {
         open({{"a.bmp", {20, 20}}, {"b.bmp", {20, 20}}, {"c.bmp", {20, 20}}});
-        m->mnuStartClick();
-        m->Timer2->fire();
-        m->Timer2->fire();
+        octest::choose(m, "mnuStart");
+        c.Timer2->fire();
+        c.Timer2->fire();
         QCOMPARE(shownName(), "b.bmp");
-        m->mnuStopClick();
-        QVERIFY(!m->Timer2->Enabled());
+        octest::choose(m, "mnuStop");
+        QVERIFY(!c.Timer2->Enabled());
         QVERIFY(listsEnabled());
         QCOMPARE(shownName(), "b.bmp");
-        m->mnuStartClick();
-        m->Timer2->fire();
+        octest::choose(m, "mnuStart");
+        c.Timer2->fire();
         QCOMPARE(shownName(), "a.bmp");
         // Start while running also begins again from the first name.
-        m->Timer2->fire();
-        m->mnuStartClick();
-        m->Timer2->fire();
+        c.Timer2->fire();
+        octest::choose(m, "mnuStart");
+        c.Timer2->fire();
         QCOMPARE(shownName(), "a.bmp");
     }
 
@@ -135,16 +138,16 @@ class TestMainPictureShow : public QObject {
               {"x.jpg", {20, 20}},
               {"y.jpg", {20, 20}},
               {"z.jpg", {20, 20}}});
-        m->mnuStartClick();
-        m->Timer2->fire();
+        octest::choose(m, "mnuStart");
+        c.Timer2->fire();
         QCOMPARE(shownName(), "a.bmp");
-        m->mnuJPGClick();
-        m->Timer2->fire();
+        octest::choose(m, "mnuJPG");
+        c.Timer2->fire();
         QCOMPARE(shownName(), "y.jpg");
         // A filter that leaves no name at the show's position ends the run.
-        m->mnuGifClick();
-        m->Timer2->fire();
-        QVERIFY(!m->Timer2->Enabled());
+        octest::choose(m, "mnuGif");
+        c.Timer2->fire();
+        QVERIFY(!c.Timer2->Enabled());
         QCOMPARE(shownName(), "y.jpg");
         QVERIFY(listsDisabled());
     }
@@ -153,18 +156,18 @@ class TestMainPictureShow : public QObject {
     {
         open({{"a.bmp", {20, 20}}, {"c.bmp", {30, 30}}});
         octest::writeFile(m_folder + "/b.jpg", "this is no picture");
-        m->File1->Refresh();
+        c.File1->Refresh();
         octest::MessageBoxRecorder boxes;
-        m->mnuStartClick();
-        m->Timer2->fire();
-        const long a = m->Image1->Picture().Handle();
+        octest::choose(m, "mnuStart");
+        c.Timer2->fire();
+        const long a = c.Image1->Picture().Handle();
         QCOMPARE(shownName(), "a.bmp");
-        m->Timer2->fire(); // b.jpg: the frame keeps a.bmp, the run goes on
-        QCOMPARE(m->Image1->Picture().Handle(), a);
-        QVERIFY(m->Timer2->Enabled());
-        m->Timer2->fire();
+        c.Timer2->fire(); // b.jpg: the frame keeps a.bmp, the run goes on
+        QCOMPARE(c.Image1->Picture().Handle(), a);
+        QVERIFY(c.Timer2->Enabled());
+        c.Timer2->fire();
         QCOMPARE(shownName(), "c.bmp");
-        QVERIFY(!m->Timer2->Enabled());
+        QVERIFY(!c.Timer2->Enabled());
         QCOMPARE(boxes.calls().size(), 0);
     }
 
@@ -177,16 +180,21 @@ class TestMainPictureShow : public QObject {
             octest::writeFile(m_folder + QString("/p%1.bmp").arg(i, 5, 10, QChar('0')), {});
         octest::writePicture(m_folder + "/p32767.bmp", 10, 10, Qt::red);
         octest::writePicture(m_folder + "/p32768.bmp", 10, 10, Qt::blue);
-        m->File1->Refresh();
-        QCOMPARE(m->File1->ListCount(), n);
-        m->mnuStartClick();
-        m->ShowIndex = 32767;
-        m->Timer2->fire();
+        c.File1->Refresh();
+        QCOMPARE(c.File1->ListCount(), n);
+        octest::choose(m, "mnuStart");
+        // The empty files cannot be loaded: their ticks pass and show nothing.
+        const long before = c.Image1->Picture().Handle();
+        for (int i = 0; i < n - 2; ++i)
+            c.Timer2->fire();
+        QCOMPARE(c.Image1->Picture().Handle(), before);
+        QVERIFY(c.Timer2->Enabled());
+        c.Timer2->fire();
         QCOMPARE(shownName(), "p32767.bmp");
-        QVERIFY(m->Timer2->Enabled());
-        m->Timer2->fire();
+        QVERIFY(c.Timer2->Enabled());
+        c.Timer2->fire();
         QCOMPARE(shownName(), "p32768.bmp");
-        QVERIFY(!m->Timer2->Enabled());
+        QVERIFY(!c.Timer2->Enabled());
     }
 };
 

@@ -3,14 +3,12 @@
 #include "filelist.h"
 #include "formats.h"
 #include "imageframe.h"
-#include "main.h"
+#include "mainfixture.h"
 #include "program.h"
 #include "propbag.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "timer.h"
-#include "twips.h"
-#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,8 +42,8 @@ class tst_mainthumbs : public QObject {
 
   private:
     Main* start();
-    void loadFolder(Main* m, const QString& folder);
-    QStringList captions(Main* m) const;
+    void loadFolder(const octest::MainControls& c, const QString& folder);
+    QStringList captions(const octest::MainControls& c) const;
     QString folder(const QString& name);
     QTemporaryDir* m_dir = nullptr;
     octest::MessageBoxRecorder* m_boxes = nullptr;
@@ -86,24 +84,25 @@ QString tst_mainthumbs::folder(const QString& name)
     return path;
 }
 
-void tst_mainthumbs::loadFolder(Main* m, const QString& folder)
+void tst_mainthumbs::loadFolder(const octest::MainControls& c, const QString& folder)
 {
-    m->Dir1->setPath(folder);
-    QCOMPARE(m->File1->Path(), folder);
+    c.Dir1->setPath(folder);
+    QCOMPARE(c.File1->Path(), folder);
 }
 
-QStringList tst_mainthumbs::captions(Main* m) const
+QStringList tst_mainthumbs::captions(const octest::MainControls& c) const
 {
-    QStringList c;
-    for (int i = 1; i <= m->tb->upperBound(); ++i)
-        c.append(m->tb->entry(i).ThumbCaption);
-    return c;
+    QStringList rows;
+    for (int i = 1; i <= c.tb->upperBound(); ++i)
+        rows.append(c.tb->entry(i).ThumbCaption);
+    return rows;
 }
 
 void tst_mainthumbs::stripIsDockedWithItsStoredValues()
 {
     Main* m = start();
-    oc::ThumbBrowse* tb = m->tb;
+    const octest::MainControls c(m);
+    oc::ThumbBrowse* tb = c.tb;
     QCOMPARE(tb->objectName(), QString("tb"));
     QCOMPARE(tb->width(), 149);
     QCOMPARE(tb->x() + tb->width(), m->client()->width());
@@ -147,26 +146,26 @@ void tst_mainthumbs::fillsOneRowPerFileInListOrder()
                                 QFileDevice::FileModificationTime));
     }
     Main* m = start();
-    loadFolder(m, dir);
-    m->mnuThumbs->trigger();
-    QCOMPARE(captions(m), m->File1->names());
-    QCOMPARE(captions(m), (QStringList{"a.bmp", "b.gif", "IMG_2.JPG", "IMG_10.jpg"}));
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(captions(c), c.File1->names());
+    QCOMPARE(captions(c), (QStringList{"a.bmp", "b.gif", "IMG_2.JPG", "IMG_10.jpg"}));
     for (int i = 1; i <= 4; ++i) {
-        const oc::ThumbEntry& e = m->tb->entry(i);
+        const oc::ThumbEntry& e = c.tb->entry(i);
         QCOMPARE(e.ThumbPath, oc::fullPath(dir, e.ThumbCaption));
         QCOMPARE(qint64(e.ThumbSize), QFileInfo(e.ThumbPath).size());
         QCOMPARE(e.ThumbDate, oc::FileDateTime(e.ThumbPath));
     }
-    QCOMPARE(oc::fromOleDate(m->tb->entry(2).ThumbDate),
+    QCOMPARE(oc::fromOleDate(c.tb->entry(2).ThumbDate),
              QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
-    QCOMPARE(m->tb->entry(1).Width, 40); // the bitmap's facts
-    QCOMPARE(m->tb->entry(2).Width, 0);
-    QCOMPARE(m->ThumbIndex, 4);
+    QCOMPARE(c.tb->entry(1).Width, 40); // the bitmap's facts
+    QCOMPARE(c.tb->entry(2).Width, 0);
     // The first file's thumbnail is in the top row.
-    QCOMPARE(m->tb->picThumbPane->grab(QRect(35, 30, 1, 1)).toImage().pixelColor(0, 0),
+    QCOMPARE(c.tb->picThumbPane->grab(QRect(35, 30, 1, 1)).toImage().pixelColor(0, 0),
              QColor(Qt::red));
     // Rows of 65 pixels: the strip overflows from its ninth row on only.
-    QCOMPARE(m->tb->RunningHeight(), 4 * 65);
+    QCOMPARE(c.tb->RunningHeight(), 4 * 65);
 }
 
 void tst_mainthumbs::onePictureOneRow()
@@ -174,10 +173,11 @@ void tst_mainthumbs::onePictureOneRow()
     const QString dir = folder("one");
     octest::writePicture(dir + "/only.jpg", 10, 10);
     Main* m = start();
-    loadFolder(m, dir);
-    m->mnuThumbsClick();
-    QCOMPARE(captions(m), QStringList{"only.jpg"});
-    QVERIFY(m->tb->VScroll->isHidden());
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(captions(c), QStringList{"only.jpg"});
+    QVERIFY(c.tb->VScroll->isHidden());
 }
 
 void tst_mainthumbs::emptyListClearsTheStrip()
@@ -186,15 +186,16 @@ void tst_mainthumbs::emptyListClearsTheStrip()
     for (int i = 0; i < 20; ++i)
         octest::writePicture(full + QString("/p%1.jpg").arg(i), 8, 8);
     Main* m = start();
-    loadFolder(m, full);
-    m->mnuThumbsClick();
-    QCOMPARE(m->tb->upperBound(), 20);
-    QVERIFY(!m->tb->VScroll->isHidden());
-    loadFolder(m, folder("empty"));
-    m->mnuThumbsClick();
-    QCOMPARE(m->tb->upperBound(), 0);
-    QVERIFY(m->tb->VScroll->isHidden());
-    QCOMPARE(m->tb->picThumbPane->keptDrawing().stepCount(), 0);
+    const octest::MainControls c(m);
+    loadFolder(c, full);
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(c.tb->upperBound(), 20);
+    QVERIFY(!c.tb->VScroll->isHidden());
+    loadFolder(c, folder("empty"));
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(c.tb->upperBound(), 0);
+    QVERIFY(c.tb->VScroll->isHidden());
+    QCOMPARE(c.tb->picThumbPane->keptDrawing().stepCount(), 0);
 }
 
 void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
@@ -210,21 +211,22 @@ void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
     }
     octest::writeFile(dir + "/c.bmp", cut);
     Main* m = start();
-    loadFolder(m, dir);
-    m->mnuThumbsClick();
-    QCOMPARE(captions(m), (QStringList{"a.bmp", "b.jpg", "c.bmp"}));
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(captions(c), (QStringList{"a.bmp", "b.jpg", "c.bmp"}));
     const QColor rowColour = oc::toQColor(oc::SysScrollBar);
     auto thumbPixel = [&](int row) {
-        return m->tb->picThumbPane->grab(QRect(35, (row - 1) * 65 + 30, 1, 1))
+        return c.tb->picThumbPane->grab(QRect(35, (row - 1) * 65 + 30, 1, 1))
             .toImage()
             .pixelColor(0, 0);
     };
     QCOMPARE(thumbPixel(1), QColor(Qt::red));
     QCOMPARE(thumbPixel(2), rowColour);
     QCOMPARE(thumbPixel(3), rowColour);
-    QCOMPARE(m->tb->picThumbPane->keptDrawing().texts(QRect(0, 65, 1000, 65)).size(), 3);
-    QCOMPARE(m->tb->entry(2).ThumbSize, 20);
-    QCOMPARE(m->tb->entry(3).Width, 30); // its header still answers
+    QCOMPARE(c.tb->picThumbPane->keptDrawing().texts(QRect(0, 65, 1000, 65)).size(), 3);
+    QCOMPARE(c.tb->entry(2).ThumbSize, 20);
+    QCOMPARE(c.tb->entry(3).Width, 30); // its header still answers
     QVERIFY(m_boxes->calls().isEmpty());
 }
 
@@ -234,12 +236,13 @@ void tst_mainthumbs::fileVanishingMidRunIsPassedOver()
     for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
         octest::writePicture(dir + "/" + n, 8, 8);
     Main* m = start();
-    loadFolder(m, dir);
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
     // Runs in the first yield, while the list still names the file.
     QTimer::singleShot(0, m, [&] { QFile::remove(dir + "/3.jpg"); });
-    m->mnuThumbsClick();
-    QCOMPARE(m->File1->ListCount(), 4);
-    QCOMPARE(captions(m), (QStringList{"1.jpg", "2.jpg", "4.jpg"}));
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(c.File1->ListCount(), 4);
+    QCOMPARE(captions(c), (QStringList{"1.jpg", "2.jpg", "4.jpg"}));
     QVERIFY(m_boxes->calls().isEmpty());
     QVERIFY(!m_end->ended());
 }
@@ -252,13 +255,14 @@ void tst_mainthumbs::shorterListMidRunStopsThere()
     for (int i = 1; i <= 2; ++i)
         octest::writePicture(b + QString("/b%1.jpg").arg(i), 8, 8);
     Main* m = start();
-    loadFolder(m, a);
-    QTimer::singleShot(0, m, [&] { m->Dir1->setPath(b); });
-    m->mnuThumbsClick();
+    const octest::MainControls c(m);
+    loadFolder(c, a);
+    QTimer::singleShot(0, m, [&] { c.Dir1->setPath(b); });
+    octest::choose(m, "mnuThumbs");
     // Each step reads the list as it is then: the second row comes from the
     // new folder, and the run ends where that list does.
-    QCOMPARE(captions(m), (QStringList{"a1.jpg", "b2.jpg"}));
-    QCOMPARE(m->tb->entry(2).ThumbPath, oc::fullPath(b, "b2.jpg"));
+    QCOMPARE(captions(c), (QStringList{"a1.jpg", "b2.jpg"}));
+    QCOMPARE(c.tb->entry(2).ThumbPath, oc::fullPath(b, "b2.jpg"));
 }
 
 void tst_mainthumbs::loadThumbsDuringItsOwnYieldRunsOnce()
@@ -267,17 +271,18 @@ void tst_mainthumbs::loadThumbsDuringItsOwnYieldRunsOnce()
     for (int i = 1; i <= 6; ++i)
         octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
     Main* m = start();
-    loadFolder(m, dir);
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
     int nested = 0;
     QTimer::singleShot(0, m, [&] {
         ++nested;
-        m->mnuThumbs->trigger();
+        octest::choose(m, "mnuThumbs");
     });
-    m->mnuThumbs->trigger();
+    octest::choose(m, "mnuThumbs");
     QCOMPARE(nested, 1);
     // The second run cleared the strip and filled it; the first, resumed past
     // its end, added nothing more.
-    QCOMPARE(captions(m),
+    QCOMPARE(captions(c),
              (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}));
 }
 
@@ -288,27 +293,28 @@ void tst_mainthumbs::rowClickedWhileFillingShowsItsPicture()
     for (int i = 1; i <= 8; ++i)
         octest::writePicture(dir + QString("/b%1.bmp").arg(i), 8, 8);
     Main* m = start();
-    loadFolder(m, dir);
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
     int rowsWhenClicked = -1;
-    connect(m->tb, &oc::ThumbBrowse::ThumbClick,
+    connect(c.tb, &oc::ThumbBrowse::ThumbClick,
             [&](std::int32_t&, QString&, QString&, std::int32_t&, double&, std::int32_t&,
                 std::int32_t&, std::int32_t&,
-                std::int32_t&) { rowsWhenClicked = m->tb->upperBound(); });
+                std::int32_t&) { rowsWhenClicked = c.tb->upperBound(); });
     QTimer::singleShot(0, m, [&] {
         // The user's click on the first row, delivered in a later yield.
         const QPointF at(20, 30);
         QCoreApplication::postEvent(
-            m->tb->picThumbPane,
+            c.tb->picThumbPane,
             new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {}));
         QCoreApplication::postEvent(
-            m->tb->picThumbPane,
+            c.tb->picThumbPane,
             new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {}));
     });
-    m->mnuThumbsClick();
+    octest::choose(m, "mnuThumbs");
     QVERIFY(rowsWhenClicked >= 1 && rowsWhenClicked < 9);
-    QCOMPARE(m->tb->upperBound(), 9);
-    QCOMPARE(m->Image1->Picture().sourcePath(), oc::fullPath(dir, "a.bmp"));
-    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(50, 40));
+    QCOMPARE(c.tb->upperBound(), 9);
+    QCOMPARE(c.Image1->Picture().sourcePath(), oc::fullPath(dir, "a.bmp"));
+    QCOMPARE(c.Image1->Picture().pixelSize(), QSize(50, 40));
 }
 
 void tst_mainthumbs::pictureShowIsNotDisturbed()
@@ -317,17 +323,24 @@ void tst_mainthumbs::pictureShowIsNotDisturbed()
     for (int i = 1; i <= 5; ++i)
         octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
     Main* m = start();
-    loadFolder(m, dir);
-    m->ShowIndex = 3;
-    m->mnuThumbsClick();
-    QCOMPARE(m->ShowIndex, 3);
-    // A picture-show tick during the yields moves the show alone.
-    QTimer::singleShot(0, m, [&] { m->Timer2->fire(); });
-    m->mnuThumbsClick();
-    QCOMPARE(m->ShowIndex, 4);
-    QCOMPARE(m->Image1->Picture().sourcePath(), oc::fullPath(dir, "p4.jpg"));
-    QCOMPARE(captions(m), (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
-    QCOMPARE(m->ThumbIndex, 5);
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    auto shown = [&] { return QFileInfo(c.Image1->Picture().sourcePath()).fileName(); };
+    // Three ticks: the show stands at its fourth name.
+    for (int i = 0; i < 3; ++i)
+        c.Timer2->fire();
+    QCOMPARE(shown(), QString("p3.jpg"));
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(shown(), QString("p3.jpg"));
+    // A picture-show tick during the yields moves the show alone: it shows
+    // the fourth name, and the strip still gets every row.
+    QTimer::singleShot(0, m, [&] { c.Timer2->fire(); });
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(c.Image1->Picture().sourcePath(), oc::fullPath(dir, "p4.jpg"));
+    QCOMPARE(captions(c), (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+    // LoadThumbs left the show where the tick put it.
+    c.Timer2->fire();
+    QCOMPARE(shown(), QString("p5.jpg"));
 }
 
 void tst_mainthumbs::clickShowsPictureThroughFitRule_data()
@@ -346,11 +359,12 @@ void tst_mainthumbs::clickShowsPictureThroughFitRule()
     const QString dir = folder("fit");
     octest::writePicture(dir + "/x.jpg", size.width(), size.height(), Qt::green);
     Main* m = start();
-    loadFolder(m, dir);
-    m->mnuThumbsClick();
-    QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, QPoint(20, 20));
-    QCOMPARE(m->Image1->Picture().pixelSize(), size);
-    QTEST(m->Image1->PictureSizeMode(), "mode");
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    octest::choose(m, "mnuThumbs");
+    QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(c.Image1->Picture().pixelSize(), size);
+    QTEST(c.Image1->PictureSizeMode(), "mode");
     QVERIFY(m_boxes->calls().isEmpty());
 }
 
@@ -360,17 +374,18 @@ void tst_mainthumbs::clickAnywhereAcrossTheRowSelectsIt()
     octest::writePicture(dir + "/1.bmp", 30, 30, Qt::red);
     octest::writePicture(dir + "/2.bmp", 31, 30, Qt::blue);
     Main* m = start();
-    loadFolder(m, dir);
-    m->mnuThumbsClick();
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    octest::choose(m, "mnuThumbs");
     // Over the thumbnail, the band above it and the caption; the first and last line.
     for (const QPoint& at :
          {QPoint(1, 0), QPoint(35, 1), QPoint(35, 30), QPoint(100, 64), QPoint(130, 40)}) {
-        m->Image1->setPicture(oc::Picture());
-        QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, at);
-        QCOMPARE(m->Image1->Picture().pixelSize(), QSize(30, 30));
+        c.Image1->setPicture(oc::Picture());
+        QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, at);
+        QCOMPARE(c.Image1->Picture().pixelSize(), QSize(30, 30));
     }
-    QTest::mouseClick(m->tb->picThumbPane, Qt::RightButton, {}, QPoint(10, 65));
-    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(31, 30));
+    QTest::mouseClick(c.tb->picThumbPane, Qt::RightButton, {}, QPoint(10, 65));
+    QCOMPARE(c.Image1->Picture().pixelSize(), QSize(31, 30));
 }
 
 void tst_mainthumbs::rowsOutliveAChangeOfFolder()
@@ -379,13 +394,14 @@ void tst_mainthumbs::rowsOutliveAChangeOfFolder()
     octest::writePicture(a + "/keep.bmp", 33, 22, Qt::red);
     octest::writePicture(b + "/other.jpg", 8, 8);
     Main* m = start();
-    loadFolder(m, a);
-    m->mnuThumbsClick();
-    loadFolder(m, b);
-    m->mnuJPGClick();
-    QCOMPARE(captions(m), QStringList{"keep.bmp"});
-    QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(m->Image1->Picture().pixelSize(), QSize(33, 22));
+    const octest::MainControls c(m);
+    loadFolder(c, a);
+    octest::choose(m, "mnuThumbs");
+    loadFolder(c, b);
+    octest::choose(m, "mnuJPG");
+    QCOMPARE(captions(c), QStringList{"keep.bmp"});
+    QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(c.Image1->Picture().pixelSize(), QSize(33, 22));
 }
 
 void tst_mainthumbs::clickOnVanishedPictureKeepsRunning()
@@ -393,12 +409,13 @@ void tst_mainthumbs::clickOnVanishedPictureKeepsRunning()
     const QString dir = folder("gone");
     octest::writePicture(dir + "/x.bmp", 20, 20);
     Main* m = start();
-    loadFolder(m, dir);
-    m->mnuThumbsClick();
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    octest::choose(m, "mnuThumbs");
     QVERIFY(QFile::remove(dir + "/x.bmp"));
-    QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(m->Image1->Picture().Handle(), 0L);
-    QCOMPARE(m->Image1->PictureSizeMode(), 0);
+    QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(c.Image1->Picture().Handle(), 0L);
+    QCOMPARE(c.Image1->PictureSizeMode(), 0);
     QVERIFY(m_boxes->calls().isEmpty());
     QVERIFY(!m_end->ended());
 }
@@ -414,24 +431,24 @@ void tst_mainthumbs::fortyThousandFiles()
     }
     // Loaded but not shown, so that no yield repaints the strip.
     Main* m = oc::Windows::get<Main>();
-    loadFolder(m, dir);
-    QCOMPARE(m->File1->ListCount(), count);
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    QCOMPARE(c.File1->ListCount(), count);
     QElapsedTimer t;
     t.start();
-    m->mnuThumbsClick();
+    octest::choose(m, "mnuThumbs");
     qInfo("40,000 rows in %lld ms", t.elapsed());
-    QCOMPARE(m->tb->upperBound(), count);
-    QCOMPARE(m->ThumbIndex, count);
-    QCOMPARE(m->tb->entry(count).ThumbCaption, QString("f%1.gif").arg(count - 1));
-    QCOMPARE(m->tb->VScroll->maximum(), count * 65 - m->tb->height());
+    QCOMPARE(c.tb->upperBound(), count);
+    QCOMPARE(c.tb->entry(count).ThumbCaption, QString("f%1.gif").arg(count - 1));
+    QCOMPARE(c.tb->VScroll->maximum(), count * 65 - c.tb->height());
     // The last row scrolls into view and answers a click.
-    m->tb->VScroll->setValue(m->tb->VScroll->maximum());
+    c.tb->VScroll->setValue(c.tb->VScroll->maximum());
     QString clicked;
-    connect(m->tb, &oc::ThumbBrowse::ThumbClick,
+    connect(c.tb, &oc::ThumbBrowse::ThumbClick,
             [&](std::int32_t&, QString&, QString& caption, std::int32_t&, double&, std::int32_t&,
                 std::int32_t&, std::int32_t&, std::int32_t&) { clicked = caption; });
-    const QPoint bottom = m->tb->picThumbPane->mapFrom(m->tb, QPoint(50, m->tb->height() - 5));
-    QTest::mouseClick(m->tb->picThumbPane, Qt::LeftButton, {}, bottom);
+    const QPoint bottom = c.tb->picThumbPane->mapFrom(c.tb, QPoint(50, c.tb->height() - 5));
+    QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, bottom);
     QCOMPARE(clicked, QString("f%1.gif").arg(count - 1));
 }
 

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Main's insides, shared by the files that hold its handlers.
+
+#include "main.h"
+#include <cstdint>
+
+class QComboBox;
+
+namespace oc {
+class DirList;
+class DriveList;
+class FileList;
+class ImageFrame;
+class LineControl;
+class ThumbBrowse;
+class Timer;
+} // namespace oc
+
+struct Main::Private {
+    // Controls, in creation order.
+    QComboBox* Select1 = nullptr;
+    oc::ThumbBrowse* tb = nullptr;
+    oc::Timer* Timer2 = nullptr;
+    oc::LineControl* Line1 = nullptr;
+    QWidget* Picture1 = nullptr;
+    oc::FileList* File1 = nullptr;
+    oc::DirList* Dir1 = nullptr;
+    oc::DriveList* Drive1 = nullptr;
+    oc::ImageFrame* Image1 = nullptr;
+
+    std::int32_t ShowIndex = 0;  ///< the folder picture show's next name
+    std::int32_t ThumbIndex = 0; ///< LoadThumbs' position in the file list
+};
