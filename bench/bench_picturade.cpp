@@ -14,6 +14,7 @@
 #include "form1.h"
 #include "picturepart.h"
 #include "program.h"
+#include "services.h"
 #include "settings.h"
 #include "showstore.h"
 #include "window.h"
@@ -222,7 +223,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Picturade");
     oc::setProgramTitle("Picturade");
-    oc::setEndProgramHook([](int) {});
+    oc::services().endProgram = [](int) {};
     const bool quick = app.arguments().contains("--quick");
     startUpCost(dir.path(), quick ? 3 : 11);
     addAllCost(dir.path(), quick ? 3 : 7);

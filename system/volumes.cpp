@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "volumes.h"
+#include "services.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,6 @@ namespace oc {
 
 namespace {
 
-std::function<QList<Volume>()> g_source;
 std::map<QString, QString>& lastFolders()
 {
     static std::map<QString, QString> m;
@@ -72,12 +72,8 @@ QList<Volume> mountedVolumes()
 
 QList<Volume> volumes()
 {
-    return g_source ? g_source() : mountedVolumes();
-}
-
-void setVolumeSource(std::function<QList<Volume>()> source)
-{
-    g_source = std::move(source);
+    const auto& replaced = services().volumes;
+    return replaced ? replaced() : mountedVolumes();
 }
 
 bool isSystemDriveText(const QString& text)
