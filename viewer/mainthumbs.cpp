@@ -8,6 +8,7 @@
 #include "picture.h"
 #include "program.h"
 #include "thumbbrowse.h"
+#include <QPointer>
 #include <algorithm>
 #include <limits>
 
@@ -15,6 +16,9 @@ using namespace oc;
 
 void Main::mnuThumbsClick()
 {
+    // The window may unload during a yield (the media window, shown from
+    // one, takes it along when it closes): the run ends with it.
+    const QPointer<Main> alive(this);
     d->tb->Cls();
     const std::int32_t n = d->File1->ListCount();
     // The position is window state, not a local: a LoadThumbs chosen during
@@ -36,6 +40,7 @@ void Main::mnuThumbsClick()
             d->tb->AddThumb(path, name, size, date);
         }
         DoEvents();
+        if (!alive) return;
     }
 }
 
