@@ -17,7 +17,8 @@ QRect KeptDrawing::fillBox(const QRect& box, const QColor& color)
 QRect KeptDrawing::drawImage(const QPoint& topLeft, const QImage& image)
 {
     if (image.isNull()) return {};
-    return add(Step{Step::Image, QRect(topLeft, image.size()), {}, image, {}, {}, {}, {}});
+    const QSize size = image.deviceIndependentSize().toSize();
+    return add(Step{Step::Image, QRect(topLeft, size), {}, image, {}, {}, {}, {}});
 }
 
 QRect KeptDrawing::drawText(const QPointF& topLeft, const QString& text, const QFont& font,

@@ -23,7 +23,8 @@ class KeptDrawing {
   public:
     // Each drawing step answers the area it covers (empty when it drew nothing).
     QRect fillBox(const QRect& box, const QColor& color);
-    /// The image is kept as given and drawn unscaled with its top-left at topLeft.
+    /// The image is kept as given and drawn at its device-independent size
+    /// (unscaled at a ratio of 1) with its top-left at topLeft.
     QRect drawImage(const QPoint& topLeft, const QImage& image);
     /// Text with its top-left corner at topLeft.
     QRect drawText(const QPointF& topLeft, const QString& text, const QFont& font,

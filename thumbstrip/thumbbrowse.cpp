@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "thumbbrowse.h"
 #include "bmpheader.h"
+#include "decodeahead.h"
 #include "events.h"
 #include "formats.h"
 #include "picture.h"
 #include "rowgeometry.h"
+#include "thumbcache.h"
+#include "thumbnaillocation.h"
 #include "twips.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 
@@ -65,6 +69,11 @@ ThumbBrowse::ThumbBrowse(QWidget* parent)
     VScroll->setMaximum(1);
     VScroll->hide();
     setMinimumSize(kMinimumPx, kMinimumPx);
+    m_ahead = new DecodeAhead(this);
+    m_scrollRedraw.setSingleShot(true);
+    m_scrollRedraw.setInterval(100);
+    connect(&m_scrollRedraw, &QTimer::timeout, VScroll,
+            [this] { VScroll->setUpdatesEnabled(true); });
     resize(twipsSize(6480, 2610));
     connectEvents();
 }
@@ -123,14 +132,21 @@ void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
     picThumbPane->FillBox(0, double(top), picThumbPane->width(), double(top + g.rowHeight()),
                           color);
 
-    // Decoded no larger than the thumbnail needs (JPEG decodes scaled), so a
-    // camera photo costs a fraction of a full decode. Only plain files are
-    // read: a pipe named like a picture would never answer, and an empty
-    // file is no picture.
-    const QFileInfo file(psPath);
-    if (m_ThumbWidth > 0 && m_ThumbHeight > 0 && file.isFile() && file.size() > 0) {
-        const Picture picture = LoadPicture(psPath, QSize(m_ThumbWidth, m_ThumbHeight));
-        picThumbPane->PaintPicture(picture, g.thumbRect(n));
+    const QSize device = thumbDeviceSize();
+    if (!device.isEmpty()) {
+        // Made ahead, the picture may still be on its way, and waiting for
+        // it yields. A Cls during those yields ends the row there: it would
+        // have cleared the whole row had the row been drawn before them.
+        QImage picture;
+        const std::uint64_t cleared = m_clsCount;
+        QPointer<ThumbBrowse> alive(this);
+        const DecodeAhead::Taken taken = m_ahead->take(psPath, &picture);
+        if (!alive || m_clsCount != cleared) return;
+        if (taken != DecodeAhead::Taken::Done) {
+            const ThumbCache cache(thumbnailFolder(), ThumbCache::programFolderName());
+            picture = rowImage(psPath, device, picThumbPane->devicePixelRatioF(), &cache);
+        }
+        if (!picture.isNull()) picThumbPane->PaintPicture(Picture(picture), g.thumbRect(n));
     }
 
     const QPointF caption = g.textPos(n, 0);
@@ -145,6 +161,13 @@ void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
     picThumbPane->Print(GeneralDate(pdDate));
 
     if (picThumbPane->height() > height()) {
+        // Redrawing the bar after every row cost more than the rest of the
+        // row: its values are always right, its look catches up a few times
+        // a second and once more when the rows stop coming.
+        if (!m_scrollRedraw.isActive()) {
+            VScroll->setUpdatesEnabled(false);
+            m_scrollRedraw.start();
+        }
         // A plain int: the range holds every row a pane can have.
         VScroll->setMaximum(saturate(std::int64_t(m_RunningHeight) - height()));
         VScroll->show();
@@ -152,6 +175,48 @@ void ThumbBrowse::AddThumb(const QString& psPath, const QString& psCaption,
         VScroll->hide();
     }
     DoEvents();
+}
+
+QSize ThumbBrowse::thumbDeviceSize() const
+{
+    if (m_ThumbWidth <= 0 || m_ThumbHeight <= 0) return {};
+    const qreal dpr = picThumbPane->devicePixelRatioF();
+    return QSize(int(std::lround(m_ThumbWidth * dpr)), int(std::lround(m_ThumbHeight * dpr)));
+}
+
+void ThumbBrowse::expectThumbs(const QStringList& psPaths)
+{
+    const QSize device = thumbDeviceSize();
+    if (device.isEmpty()) {
+        m_ahead->cancel();
+        return;
+    }
+    const qreal dpr = picThumbPane->devicePixelRatioF();
+    auto cache =
+        std::make_shared<const ThumbCache>(thumbnailFolder(), ThumbCache::programFolderName());
+    m_ahead->start(psPaths, [cache, device, dpr](const QString& path) {
+        return rowImage(path, device, dpr, cache.get());
+    });
+}
+
+void ThumbBrowse::endThumbs()
+{
+    m_ahead->cancel();
+}
+
+void ThumbBrowse::setDecodeThreads(int threads)
+{
+    m_ahead->setThreadCount(threads);
+}
+
+int ThumbBrowse::decodeThreads() const
+{
+    return m_ahead->threadCount();
+}
+
+int ThumbBrowse::decodedAhead() const
+{
+    return m_ahead->pending();
 }
 
 std::int32_t ThumbBrowse::hDC()
@@ -194,6 +259,8 @@ OleColor ThumbBrowse::BackColor() const
 
 void ThumbBrowse::Cls()
 {
+    m_ahead->cancel();
+    ++m_clsCount;
     m_entries = std::make_shared<EntryList>(1);
     picThumbPane->Cls();
     VScroll->hide();

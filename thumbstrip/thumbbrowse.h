@@ -10,11 +10,14 @@
 //   +-- picThumbPane   all rows; moves up and down behind the control's edges
 //   +-- VScroll        18 pixels wide at the right, shown once rows overflow
 
+#include "decodeahead.h"
 #include "propbag.h"
 #include "syscolor.h"
 #include "thumbentry.h"
 #include "thumbpane.h"
 #include <QScrollBar>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <deque>
@@ -89,6 +92,19 @@ class ThumbBrowse : public QWidget {
     std::int32_t RunningHeight() const { return m_RunningHeight; }
     OleColor LastRowColor() const { return m_LastRowColor; }
 
+    /// The paths the host is about to add, in the order it will add them:
+    /// their pictures are made ahead, on every core, while the rows are added
+    /// one by one. Cls, endThumbs and the next call drop what is pending.
+    void expectThumbs(const QStringList& psPaths);
+    /// The host adds no more of the expected rows.
+    void endThumbs();
+    /// Threads that make pictures ahead (one per core unless set); 0 makes
+    /// every row's picture when the row is added.
+    void setDecodeThreads(int threads);
+    int decodeThreads() const;
+    /// Pictures made ahead and not yet drawn.
+    int decodedAhead() const;
+
     double WidthTwips() const;
     double HeightTwips() const;
 
@@ -129,6 +145,7 @@ class ThumbBrowse : public QWidget {
 
   private:
     void connectEvents();
+    QSize thumbDeviceSize() const;
     void layoutPass();
     void setOwnBackColor(OleColor c);
 
@@ -147,6 +164,9 @@ class ThumbBrowse : public QWidget {
     std::int32_t m_RunningHeight = 0;
     OleColor m_LastRowColor = 0;
     OleColor m_ownBackColor = 0x00C0C0C0;
+    DecodeAhead* m_ahead = nullptr;
+    std::uint64_t m_clsCount = 0;
+    QTimer m_scrollRedraw;
 };
 
 } // namespace oc

@@ -42,12 +42,17 @@ bool ThumbPane::PaintPicture(const oc::Picture& picture, const QRectF& target)
     if (picture.isEmpty()) return false;
     const QSize size(int(std::lround(target.width())), int(std::lround(target.height())));
     if (size.isEmpty()) return false;
+    // Kept at the screen's own pixels, so a thumbnail stays sharp on a
+    // high-density screen.
+    const qreal dpr = devicePixelRatioF();
+    const QSize device(int(std::lround(size.width() * dpr)), int(std::lround(size.height() * dpr)));
     QImage image = picture.image();
-    if (image.size() != size)
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.size() != device)
+        image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Copied, not blended; three bytes a pixel is all a row needs to keep.
     image = image.convertToFormat(QImage::Format_RGB888);
     if (image.isNull()) return false;
+    image.setDevicePixelRatio(dpr);
     update(m_drawing.drawImage(QPoint(pixelLine(target.left()), pixelLine(target.top())), image));
     return true;
 }

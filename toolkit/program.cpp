@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,9 +25,18 @@ void setProgramTitle(const QString& title)
     g_title = title;
 }
 
+QString programFolderFor(const QString& executableFolder)
+{
+    if (QFileInfo(executableFolder + "/Help.htm").isFile()) return executableFolder;
+    // Relative to the executable, so an installed tree moved to another prefix
+    // (a package unpacked into a scratch root) still finds its data.
+    return QDir::cleanPath(executableFolder + "/" + OCELLAN_DATA_FROM_BIN);
+}
+
 QString programFolder()
 {
-    return g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder;
+    if (!g_folder.isEmpty()) return g_folder;
+    return programFolderFor(QCoreApplication::applicationDirPath());
 }
 void setProgramFolder(const QString& folder)
 {

@@ -11,8 +11,12 @@ namespace oc {
 QString programTitle();
 void setProgramTitle(const QString& title);
 
-/// Folder of the running executable, without a trailing "/" (except at the root).
+/// The program folder, without a trailing "/" (except at the root): the
+/// executable's folder when it holds the help page (the build tree, a copied
+/// folder), otherwise the installed data folder, <prefix>/share/ocellan.
 QString programFolder();
+/// The rule behind programFolder for an executable in executableFolder.
+QString programFolderFor(const QString& executableFolder);
 /// Overrides the program folder (tests point it at a temporary folder).
 void setProgramFolder(const QString& folder);
 

@@ -305,7 +305,7 @@ void Main::mnuAboutClick()
 void Main::mnuCreditsClick()
 {
     frmBrowser* help = Windows::get<frmBrowser>();
-    help->WebBrowser1->Navigate(programFolder() + "/Help.htm");
+    help->Navigate(programFolder() + "/Help.htm");
     help->Show();
 }
 

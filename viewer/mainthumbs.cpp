@@ -21,6 +21,12 @@ void Main::mnuThumbsClick()
     const QPointer<Main> alive(this);
     d->tb->Cls();
     const std::int32_t n = d->File1->ListCount();
+    // The strip makes the pictures ahead of the rows, in the list's order.
+    QStringList paths;
+    paths.reserve(n);
+    for (std::int32_t i = 0; i < n; ++i)
+        paths.append(fullPath(d->File1->Path(), d->File1->List(i)));
+    d->tb->expectThumbs(paths);
     // The position is window state, not a local: a LoadThumbs chosen during
     // one of the yields starts it again at 0 and runs to its end, and when
     // this run resumes it finds the position past its own end and stops.
@@ -42,6 +48,7 @@ void Main::mnuThumbsClick()
         DoEvents();
         if (!alive) return;
     }
+    d->tb->endThumbs();
 }
 
 void Main::tbThumbClick(std::int32_t&, QString& ThumbPath, QString&, std::int32_t&, double&,

@@ -43,6 +43,16 @@ void put(octest::MemoryRegistry& r, const QString& key, const QString& name, con
     if (v.present) r.setValue(HKeyLocalMachine, key, name, v.type, v.data);
 }
 
+/// The About box's labels and buttons, found by their names (and indexes).
+QLabel* label(const frmAbout* a, const char* name, int index = -1)
+{
+    return octest::control<QLabel>(a, name, index);
+}
+QPushButton* cmdAction(const frmAbout* a, int index)
+{
+    return octest::control<QPushButton>(a, "cmdAction", index);
+}
+
 void makeFile(const QString& path, const QByteArray& content, bool executable)
 {
     octest::writeFile(path, content);
@@ -84,19 +94,19 @@ class TestFrmAbout : public QObject {
         octest::RegistryScope scope;
         frmAbout* a = Windows::get<frmAbout>();
         QCOMPARE(a->windowTitle(), QString("About Ocellan"));
-        QCOMPARE(a->lblTitle[0]->text(), QString("Ocellan"));
-        QCOMPARE(a->lblTitle[1]->text(), QString("Ocellan"));
+        QCOMPARE(label(a, "lblTitle", 0)->text(), QString("Ocellan"));
+        QCOMPARE(label(a, "lblTitle", 1)->text(), QString("Ocellan"));
         // The echo lies one pixel (15 twips) right of and below the title.
-        QCOMPARE(a->lblTitle[1]->pos() - a->lblTitle[0]->pos(), QPoint(1, 1));
-        QCOMPARE(a->lblVersion->text(), QString("Version 1.0"));
-        QCOMPARE(a->lblDescription->text(),
+        QCOMPARE(label(a, "lblTitle", 1)->pos() - label(a, "lblTitle", 0)->pos(), QPoint(1, 1));
+        QCOMPARE(label(a, "lblVersion")->text(), QString("Version 1.0"));
+        QCOMPARE(label(a, "lblDescription")->text(),
                  QString("With this program you can work and edit graphics images."));
-        QCOMPARE(a->lblCopyright->text(), QString("Copyright line\nTrademark line"));
-        QCOMPARE(a->lblUserLabels->text(), QString("User:\nCompany:"));
-        QCOMPARE(a->lblLicense->text(), QString("License Information"));
-        QCOMPARE(a->lblWarning->text(), QString());
-        QCOMPARE(a->cmdAction[0]->text(), QString("OK"));
-        QCOMPARE(a->cmdAction[1]->text(), QString("&System Info..."));
+        QCOMPARE(label(a, "lblCopyright")->text(), QString("Copyright line\nTrademark line"));
+        QCOMPARE(label(a, "lblUserLabels")->text(), QString("User:\nCompany:"));
+        QCOMPARE(label(a, "lblLicense")->text(), QString("License Information"));
+        QCOMPARE(label(a, "lblWarning")->text(), QString());
+        QCOMPARE(cmdAction(a, 0)->text(), QString("OK"));
+        QCOMPARE(cmdAction(a, 1)->text(), QString("&System Info..."));
         QVERIFY(a->windowIcon().isNull());
         QVERIFY(!a->isVisible()); // loading does not show it
     }
@@ -123,7 +133,7 @@ class TestFrmAbout : public QObject {
         v.revision = revision;
         setProgramVersion(v);
         octest::RegistryScope scope;
-        QCOMPARE(Windows::get<frmAbout>()->lblVersion->text(), expected);
+        QCOMPARE(label(Windows::get<frmAbout>(), "lblVersion")->text(), expected);
     }
 
     void userAndCompany_data()
@@ -160,7 +170,7 @@ class TestFrmAbout : public QObject {
         scope.registry().addKey(HKeyLocalMachine, kCurrentVersion);
         put(scope.registry(), kCurrentVersion, "RegisteredOwner", owner);
         put(scope.registry(), kCurrentVersion, "RegisteredOrganization", organisation);
-        QCOMPARE(Windows::get<frmAbout>()->lblUserInfo->text(), expected);
+        QCOMPARE(label(Windows::get<frmAbout>(), "lblUserInfo")->text(), expected);
     }
 
     void readRegistryStringFailures()
@@ -220,8 +230,8 @@ class TestFrmAbout : public QObject {
         if (!msinfo.isEmpty())
             scope.registry().setText(HKeyLocalMachine, kToolsLocation, "MSINFO", fill(msinfo));
         frmAbout* a = Windows::get<frmAbout>();
-        QCOMPARE(a->SysInfoPath, fill(expected));
-        QCOMPARE(a->cmdAction[1]->isEnabled(), enabled);
+        QCOMPARE(a->SysInfoPath(), fill(expected));
+        QCOMPARE(cmdAction(a, 1)->isEnabled(), enabled);
     }
 
     void systemInfoStartsTheProgram()
@@ -236,8 +246,8 @@ class TestFrmAbout : public QObject {
         octest::MessageBoxRecorder boxes;
         frmAbout* a = Windows::get<frmAbout>();
         a->Show();
-        QVERIFY(a->cmdAction[1]->isEnabled());
-        QTest::mouseClick(a->cmdAction[1], Qt::LeftButton);
+        QVERIFY(cmdAction(a, 1)->isEnabled());
+        QTest::mouseClick(cmdAction(a, 1), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
         QVERIFY(boxes.calls().isEmpty());
         QCOMPARE(Windows::find<frmAbout>(), a);
@@ -252,8 +262,8 @@ class TestFrmAbout : public QObject {
         scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", tool);
         octest::MessageBoxRecorder boxes;
         frmAbout* a = Windows::get<frmAbout>();
-        QVERIFY(a->cmdAction[1]->isEnabled());
-        a->cmdAction[1]->click();
+        QVERIFY(cmdAction(a, 1)->isEnabled());
+        cmdAction(a, 1)->click();
         QCOMPARE(boxes.texts(),
                  QStringList{"The system information program could not be started."});
         QCOMPARE(Windows::find<frmAbout>(), a);
@@ -278,13 +288,13 @@ class TestFrmAbout : public QObject {
         frmAbout* a = Windows::find<frmAbout>();
         QVERIFY(a && a->isVisible());
         QVERIFY(main->isVisible());
-        QCOMPARE(a->lblUserInfo->text(), QString("Ada\n"));
+        QCOMPARE(label(a, "lblUserInfo")->text(), QString("Ada\n"));
         if (how == "ok")
-            QTest::mouseClick(a->cmdAction[0], Qt::LeftButton);
+            QTest::mouseClick(cmdAction(a, 0), Qt::LeftButton);
         else if (how == "esc")
-            QTest::keyClick(a->cmdAction[0], Qt::Key_Escape);
+            QTest::keyClick(cmdAction(a, 0), Qt::Key_Escape);
         else if (how == "enter")
-            QTest::keyClick(a->lblUserInfo, Qt::Key_Return);
+            QTest::keyClick(label(a, "lblUserInfo"), Qt::Key_Return);
         else
             a->close();
         QVERIFY(!Windows::isLoaded<frmAbout>());
@@ -295,7 +305,7 @@ class TestFrmAbout : public QObject {
         octest::control<QAction>(main, "mnuAbout")->trigger();
         frmAbout* again = Windows::find<frmAbout>();
         QVERIFY(again && again->isVisible());
-        QCOMPARE(again->lblUserInfo->text(), QString("Grace\n"));
+        QCOMPARE(label(again, "lblUserInfo")->text(), QString("Grace\n"));
     }
 
     void enterOnSystemInfoPressesIt()
@@ -308,8 +318,8 @@ class TestFrmAbout : public QObject {
         scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", tool);
         frmAbout* a = Windows::get<frmAbout>();
         a->Show();
-        a->cmdAction[1]->setFocus();
-        QTest::keyClick(a->cmdAction[1], Qt::Key_Return);
+        cmdAction(a, 1)->setFocus();
+        QTest::keyClick(cmdAction(a, 1), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
         QVERIFY(Windows::isLoaded<frmAbout>());
     }
@@ -324,9 +334,9 @@ class TestFrmAbout : public QObject {
         frmAbout* a = Windows::get<frmAbout>();
         qputenv("PATH", savedPath);
         qputenv("ORGANIZATION", savedOrg);
-        QVERIFY(a->lblUserInfo->text().endsWith("\nTavrolin Works"));
-        QCOMPARE(a->SysInfoPath, dir.filePath("hardinfo"));
-        QVERIFY(a->cmdAction[1]->isEnabled());
+        QVERIFY(label(a, "lblUserInfo")->text().endsWith("\nTavrolin Works"));
+        QCOMPARE(a->SysInfoPath(), dir.filePath("hardinfo"));
+        QVERIFY(cmdAction(a, 1)->isEnabled());
     }
 };
 

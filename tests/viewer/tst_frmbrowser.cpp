@@ -38,6 +38,12 @@ void printTo(const QString& pdf)
     });
 }
 
+/// The help window's browser control, found by its name.
+WebBrowser* browser(const frmBrowser* b)
+{
+    return octest::control<WebBrowser>(b, "WebBrowser1");
+}
+
 int loadedHelpWindows()
 {
     int n = 0;
@@ -54,6 +60,8 @@ class TestFrmBrowser : public QObject {
     Main* m_main = nullptr;
 
     QString helpPath() const { return m_dir->filePath("Help.htm"); }
+    /// Main's "&Contents" entry.
+    QAction* mnuCredits() const { return octest::control<QAction>(m_main, "mnuCredits"); }
 
   private Q_SLOTS:
     void init()
@@ -78,29 +86,29 @@ class TestFrmBrowser : public QObject {
         frmBrowser* b = Windows::find<frmBrowser>();
         QVERIFY(b);
         QVERIFY(!b->isVisible());
-        QVERIFY(b->WebBrowser1->source().isEmpty());
+        QVERIFY(browser(b)->source().isEmpty());
         QCOMPARE(b->windowTitle(), QString("Ocellan Help"));
     }
 
     void contentsTwiceShowsOneWindowNavigatedAnew()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        octest::control<QAction>(m_main, "mnuCredits")->trigger();
+        mnuCredits()->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         QVERIFY(b->isVisible());
         QVERIFY(m_main->isVisible()); // it stands beside the main window
-        QCOMPARE(b->WebBrowser1->source(), QUrl::fromLocalFile(helpPath()));
-        QVERIFY(b->WebBrowser1->toPlainText().startsWith("Welcome"));
+        QCOMPARE(browser(b)->source(), QUrl::fromLocalFile(helpPath()));
+        QVERIFY(browser(b)->toPlainText().startsWith("Welcome"));
 
-        QScrollBar* bar = b->WebBrowser1->verticalScrollBar();
+        QScrollBar* bar = browser(b)->verticalScrollBar();
         bar->setValue(bar->maximum());
         QVERIFY(bar->value() > 0);
         octest::writeFile(helpPath(), page("Revised"));
-        octest::control<QAction>(m_main, "mnuCredits")->trigger();
+        mnuCredits()->trigger();
         QCOMPARE(Windows::find<frmBrowser>(), b);
         QCOMPARE(loadedHelpWindows(), 1);
         QVERIFY(b->isVisible());
-        QVERIFY(b->WebBrowser1->toPlainText().startsWith("Revised"));
+        QVERIFY(browser(b)->toPlainText().startsWith("Revised"));
         QCOMPARE(bar->value(), 0);
         QVERIFY(m_boxes->calls().isEmpty());
     }
@@ -115,48 +123,48 @@ class TestFrmBrowser : public QObject {
     {
         QFETCH(bool, viaExit);
         octest::writeFile(helpPath(), page("Welcome"));
-        octest::control<QAction>(m_main, "mnuCredits")->trigger();
+        mnuCredits()->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         if (viaExit)
-            b->mnuExit->trigger();
+            octest::control<QAction>(b, "mnuExit")->trigger();
         else
             b->close();
         QVERIFY(!Windows::isLoaded<frmBrowser>());
         QVERIFY(Windows::isLoaded<Main>());
         QVERIFY(m_main->isVisible());
 
-        octest::control<QAction>(m_main, "mnuCredits")->trigger();
+        mnuCredits()->trigger();
         frmBrowser* again = Windows::find<frmBrowser>();
         QVERIFY(again);
         QVERIFY(again->isVisible());
         QCOMPARE(loadedHelpWindows(), 1);
-        QVERIFY(again->WebBrowser1->toPlainText().startsWith("Welcome"));
+        QVERIFY(browser(again)->toPlainText().startsWith("Welcome"));
     }
 
     void missingHelpPageStillOpensTheWindow()
     {
-        octest::control<QAction>(m_main, "mnuCredits")->trigger();
+        mnuCredits()->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         QVERIFY(b->isVisible());
-        const QString shown = b->WebBrowser1->toPlainText();
+        const QString shown = browser(b)->toPlainText();
         QVERIFY2(shown.contains("The page cannot be displayed"), qPrintable(shown));
         QVERIFY(shown.contains(helpPath()));
         QVERIFY(m_boxes->calls().isEmpty()); // only the browser reports it
 
         // Once the page is there, the next Contents shows it.
         octest::writeFile(helpPath(), page("Welcome"));
-        octest::control<QAction>(m_main, "mnuCredits")->trigger();
-        QVERIFY(b->WebBrowser1->toPlainText().startsWith("Welcome"));
+        mnuCredits()->trigger();
+        QVERIFY(browser(b)->toPlainText().startsWith("Welcome"));
     }
 
     void printPrintsThePage()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        octest::control<QAction>(m_main, "mnuCredits")->trigger();
+        mnuCredits()->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         const QString pdf = m_dir->filePath("out.pdf");
         printTo(pdf);
-        b->mnuPrint->trigger();
+        octest::control<QAction>(b, "mnuPrint")->trigger();
         // Two hundred paragraphs fill more than the one page the window shows.
         QVERIFY(octest::pdfPageCount(pdf) >= 2);
         QVERIFY(m_boxes->calls().isEmpty());
@@ -165,13 +173,13 @@ class TestFrmBrowser : public QObject {
     void printFailuresAreSilent()
     {
         octest::writeFile(helpPath(), page("Welcome"));
-        octest::control<QAction>(m_main, "mnuCredits")->trigger();
+        mnuCredits()->trigger();
         frmBrowser* b = Windows::find<frmBrowser>();
         printTo(m_dir->filePath("no/such/folder/out.pdf"));
-        b->mnuPrint->trigger();
+        octest::control<QAction>(b, "mnuPrint")->trigger();
         QVERIFY(!QFile::exists(m_dir->filePath("no/such/folder/out.pdf")));
         setPrinterSource([] { return std::unique_ptr<QPrinter>(); }); // no printer at all
-        b->mnuPrint->trigger();
+        octest::control<QAction>(b, "mnuPrint")->trigger();
         QVERIFY(m_boxes->calls().isEmpty());
         QVERIFY(b->isVisible());
     }

@@ -48,6 +48,30 @@ QString setting(const QString& key)
     return ReadSetting("Ocellan", "Settings", key, "<none>");
 }
 
+/// The media window's controls, found by their names as a user's tool finds them.
+struct Controls {
+    explicit Controls(const frmMedia* m)
+        : mPlayer(octest::control<MediaPlayer>(m, "mPlayer")),
+          File1(octest::control<FileList>(m, "File1")), Dir1(octest::control<DirList>(m, "Dir1")),
+          Drive1(octest::control<DriveList>(m, "Drive1")),
+          mnuExit(octest::control<QMenu>(m, "mnuExit")),
+          mnuViewer(octest::control<QAction>(m, "mnuViewer"))
+    {
+    }
+    MediaPlayer* mPlayer;
+    FileList* File1;
+    DirList* Dir1;
+    DriveList* Drive1;
+    QMenu* mnuExit;
+    QAction* mnuViewer;
+};
+
+/// Main's "&Media Player" entry.
+QAction* mnuPlayer()
+{
+    return octest::control<QAction>(Windows::find<Main>(), "mnuPlayer");
+}
+
 bool anyMediaPlayerMade()
 {
     for (Window* w : Windows::loaded())
@@ -65,16 +89,6 @@ class TestFrmMedia : public QObject {
     int m_lastGone = 0;
 
     QString folder() const { return m_dir->path(); }
-
-    /// Whether this build's renamer refuses unloads with its quit question.
-    bool renamerAsks()
-    {
-        FileRenamer probe;
-        m_boxes->answer({IdCancel});
-        const bool refuses = !probe.QueryUnload(UnloadReason::Code);
-        m_boxes->clear();
-        return refuses;
-    }
 
     /// The program as it starts, then the media window shown from Main.
     frmMedia* openMediaWindow()
@@ -116,15 +130,16 @@ class TestFrmMedia : public QObject {
         Windows::startUp<Main>();
         frmMedia* m = Windows::find<frmMedia>();
         QVERIFY(m);
+        const Controls c(m);
         QVERIFY(!m->isVisible());
         QCOMPARE(m->windowTitle(), QString("Media Player"));
-        QCOMPARE(m->File1->Pattern(), QString("*.wav;*.mid;*.avi;*.mpg;*.mpeg;*.mov"));
-        QCOMPARE(m->mnuExit->title(), QString("File"));
-        QCOMPARE(m->mnuViewer->text(), QString("&Ocellan"));
+        QCOMPARE(c.File1->Pattern(), QString("*.wav;*.mid;*.avi;*.mpg;*.mpeg;*.mov"));
+        QCOMPARE(c.mnuExit->title(), QString("File"));
+        QCOMPARE(c.mnuViewer->text(), QString("&Ocellan"));
         QVERIFY(!(m->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(m->windowFlags() & Qt::WindowMinimizeButtonHint);
         // Bringing up the media framework is left to the first file.
-        QVERIFY(!m->mPlayer->player());
+        QVERIFY(!c.mPlayer->player());
         QVERIFY(!anyMediaPlayerMade());
     }
 
@@ -143,21 +158,22 @@ class TestFrmMedia : public QObject {
         if (ownDrive) setVolumeSource([home] { return QList<Volume>{{"/", ""}, {home, "DATA"}}; });
 
         frmMedia* m = openMediaWindow();
+        const Controls c(m);
         QVERIFY(m->isVisible());
         QVERIFY(!Windows::find<Main>()->isVisible());
-        QTRY_COMPARE(m->Dir1->Path(), folder());
-        QCOMPARE(m->File1->Path(), folder());
-        QCOMPARE(m->Drive1->Drive(), QString("/"));
-        QCOMPARE(m->File1->names(), (QStringList{"a.wav", "b.AVI", "c.mid"}));
+        QTRY_COMPARE(c.Dir1->Path(), folder());
+        QCOMPARE(c.File1->Path(), folder());
+        QCOMPARE(c.Drive1->Drive(), QString("/"));
+        QCOMPARE(c.File1->names(), (QStringList{"a.wav", "b.AVI", "c.mid"}));
 
         // Wherever the user went, the next showing starts there again.
-        m->Dir1->setPath(elsewhere.path());
-        QCOMPARE(m->File1->names(), QStringList{"z.mov"});
-        m->mnuViewer->trigger();
-        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
-        QTRY_COMPARE(m->Dir1->Path(), folder());
-        QCOMPARE(m->File1->Path(), folder());
-        QCOMPARE(m->Drive1->Drive(), QString("/"));
+        c.Dir1->setPath(elsewhere.path());
+        QCOMPARE(c.File1->names(), QStringList{"z.mov"});
+        c.mnuViewer->trigger();
+        mnuPlayer()->trigger();
+        QTRY_COMPARE(c.Dir1->Path(), folder());
+        QCOMPARE(c.File1->Path(), folder());
+        QCOMPARE(c.Drive1->Drive(), QString("/"));
         QVERIFY(m_boxes->calls().isEmpty());
     }
 
@@ -168,15 +184,16 @@ class TestFrmMedia : public QObject {
             return QList<Volume>{{"/", ""}, {home, "DATA"}, {"/nonexistent-volume", ""}};
         });
         frmMedia* m = openMediaWindow();
-        QTRY_COMPARE(m->Dir1->Path(), folder());
-        m->Dir1->setPath(folder() + "/sub");
-        QCOMPARE(m->File1->names(), QStringList{"deep.wav"});
-        m->File1->setPath(folder());
-        QCOMPARE(m->Dir1->Path(), folder());
+        const Controls c(m);
+        QTRY_COMPARE(c.Dir1->Path(), folder());
+        c.Dir1->setPath(folder() + "/sub");
+        QCOMPARE(c.File1->names(), QStringList{"deep.wav"});
+        c.File1->setPath(folder());
+        QCOMPARE(c.Dir1->Path(), folder());
         // A drive that is not ready leaves the lists where they were, silently.
-        m->Drive1->setDrive("/nonexistent-volume");
-        QCOMPARE(m->Dir1->Path(), folder());
-        QCOMPARE(m->File1->Path(), folder());
+        c.Drive1->setDrive("/nonexistent-volume");
+        QCOMPARE(c.Dir1->Path(), folder());
+        QCOMPARE(c.File1->Path(), folder());
         QVERIFY(m_boxes->calls().isEmpty());
         QVERIFY(!m_end->ended());
     }
@@ -184,13 +201,14 @@ class TestFrmMedia : public QObject {
     void fileClickPlaysItUnderItsCaption()
     {
         frmMedia* m = openMediaWindow();
-        QTRY_COMPARE(m->File1->Path(), folder());
-        m->File1->setListIndex(0);
-        QCOMPARE(m->mPlayer->FileName(), fullPath(folder(), "a.wav"));
+        const Controls c(m);
+        QTRY_COMPARE(c.File1->Path(), folder());
+        c.File1->setListIndex(0);
+        QCOMPARE(c.mPlayer->FileName(), fullPath(folder(), "a.wav"));
         QCOMPARE(m->windowTitle(), QString("Za Durarer Edezuz   Now Playing a.wav"));
-        QVERIFY(m->mPlayer->player());
-        QCOMPARE(m->mPlayer->player()->source(), QUrl::fromLocalFile(folder() + "/a.wav"));
-        QTRY_COMPARE_WITH_TIMEOUT(m->mPlayer->player()->mediaStatus(), QMediaPlayer::EndOfMedia,
+        QVERIFY(c.mPlayer->player());
+        QCOMPARE(c.mPlayer->player()->source(), QUrl::fromLocalFile(folder() + "/a.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.mPlayer->player()->mediaStatus(), QMediaPlayer::EndOfMedia,
                                   15000);
         QVERIFY(m_boxes->calls().isEmpty());
     }
@@ -199,25 +217,26 @@ class TestFrmMedia : public QObject {
     {
         octest::writeWav(folder() + "/long.wav", 3000);
         frmMedia* m = openMediaWindow();
-        QTRY_COMPARE(m->File1->Path(), folder());
-        m->File1->setListIndex(m->File1->names().indexOf("long.wav"));
-        QTRY_COMPARE_WITH_TIMEOUT(m->mPlayer->player()->playbackState(), QMediaPlayer::PlayingState,
+        const Controls c(m);
+        QTRY_COMPARE(c.File1->Path(), folder());
+        c.File1->setListIndex(c.File1->names().indexOf("long.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.mPlayer->player()->playbackState(), QMediaPlayer::PlayingState,
                                   15000);
         octest::writeFile(folder() + "/new.mpg", "x");
         const QString caption = m->windowTitle();
 
-        m->mnuViewer->trigger();
+        c.mnuViewer->trigger();
         QVERIFY(!m->isVisible());
         QVERIFY(Windows::find<Main>()->isVisible());
-        QCOMPARE(m->mPlayer->FileName(), QString());
-        QVERIFY(m->mPlayer->player()->source().isEmpty());
-        QCOMPARE(m->mPlayer->player()->playbackState(), QMediaPlayer::StoppedState);
-        QVERIFY(m->File1->names().contains("new.mpg")); // the lists read their folders again
+        QCOMPARE(c.mPlayer->FileName(), QString());
+        QVERIFY(c.mPlayer->player()->source().isEmpty());
+        QCOMPARE(c.mPlayer->player()->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(c.File1->names().contains("new.mpg")); // the lists read their folders again
         QCOMPARE(m->windowTitle(), caption);
         QVERIFY(Windows::isLoaded<frmMedia>());
 
-        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
-        QCOMPARE(m->mPlayer->FileName(), QString());
+        mnuPlayer()->trigger();
+        QCOMPARE(c.mPlayer->FileName(), QString());
         QCOMPARE(m->windowTitle(), QString("Za Durarer Edezuz   Now Playing long.wav"));
     }
 
@@ -230,9 +249,8 @@ class TestFrmMedia : public QObject {
     void closeAnsweredOkEndsWithNothingWritten()
     {
         QFETCH(bool, testWindow);
-        if (!testWindow && !renamerAsks())
-            QSKIP("this build's renamer does not ask its quit question");
         frmMedia* m = openMediaWindow();
+        QVERIFY(Windows::isLoaded<FileRenamer>());
         if (testWindow) Windows::get<QuitAsker>();
         const qsizetype loadedBefore = Windows::loaded().size();
         m_boxes->answer({IdOk});
@@ -259,10 +277,10 @@ class TestFrmMedia : public QObject {
     void closeAnsweredCancelWritesAndGoesOn()
     {
         QFETCH(bool, testWindow);
-        const bool renamer = renamerAsks();
-        if (!testWindow && !renamer) QSKIP("this build's renamer does not ask its quit question");
-        const int askers = (testWindow ? 1 : 0) + (renamer ? 1 : 0);
+        // The renamer is always loaded, and always asks.
+        const int askers = (testWindow ? 1 : 0) + 1;
         frmMedia* m = openMediaWindow();
+        QVERIFY(Windows::isLoaded<FileRenamer>());
         if (testWindow) Windows::get<QuitAsker>();
         m->move(45, 30);
         m->resize(600, 450);
@@ -291,7 +309,7 @@ class TestFrmMedia : public QObject {
         m_boxes->clear();
         frmMedia* again = Windows::find<frmMedia>();
         QVERIFY(again && again != m && !again->isVisible());
-        octest::control<QAction>(Windows::find<Main>(), "mnuPlayer")->trigger();
+        mnuPlayer()->trigger();
         m_boxes->answer({IdOk});
         again->close();
         QCOMPARE(m_boxes->texts(), QStringList{"Do you want to quit ?"});

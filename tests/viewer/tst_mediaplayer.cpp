@@ -46,7 +46,7 @@ class TestMediaPlayer : public QObject {
         MediaPlayer p;
         QVERIFY(!p.player());
         QVERIFY(p.findChildren<QMediaPlayer*>().isEmpty());
-        QVERIFY(!p.playButton()->isEnabled());
+        QVERIFY(!octest::control<QToolButton>(&p, "play")->isEnabled());
         p.setFileName(""); // emptying an empty player makes nothing either
         p.setCurrentPosition(-1.0);
         QVERIFY(!p.player());
@@ -132,7 +132,7 @@ class TestMediaPlayer : public QObject {
         QCOMPARE(p.FileName(), QString());
         QVERIFY(p.player()->source().isEmpty());
         QCOMPARE(p.player()->playbackState(), QMediaPlayer::StoppedState);
-        QVERIFY(!p.playButton()->isEnabled());
+        QVERIFY(!octest::control<QToolButton>(&p, "play")->isEnabled());
         QVERIFY(m_boxes->calls().isEmpty());
     }
 
@@ -141,17 +141,19 @@ class TestMediaPlayer : public QObject {
         const QString path = octest::writeWav(m_dir.filePath("long.wav"), 3000);
         MediaPlayer p;
         p.show();
+        auto* play = octest::control<QToolButton>(&p, "play");
+        auto* stop = octest::control<QToolButton>(&p, "stop");
         p.setFileName(path);
         QTRY_COMPARE_WITH_TIMEOUT(p.player()->playbackState(), QMediaPlayer::PlayingState, 15000);
-        QVERIFY(p.playButton()->isEnabled());
-        QTest::mouseClick(p.playButton(), Qt::LeftButton);
+        QVERIFY(play->isEnabled());
+        QTest::mouseClick(play, Qt::LeftButton);
         QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PausedState);
-        QTest::mouseClick(p.playButton(), Qt::LeftButton);
+        QTest::mouseClick(play, Qt::LeftButton);
         QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PlayingState);
-        QTest::mouseClick(p.stopButton(), Qt::LeftButton);
+        QTest::mouseClick(stop, Qt::LeftButton);
         QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::StoppedState);
         QCOMPARE(p.FileName(), path); // stopped, still holding the file
-        QTest::mouseClick(p.playButton(), Qt::LeftButton);
+        QTest::mouseClick(play, Qt::LeftButton);
         QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PlayingState);
     }
 };

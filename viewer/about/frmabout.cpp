@@ -2,14 +2,15 @@
 #include "frmabout.h"
 #include "controls.h"
 #include "icons.h"
+#include "layouttable.h"
 #include "messagebox.h"
 #include "program.h"
-#include "twips.h"
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <array>
 
 using namespace oc;
 
@@ -19,20 +20,36 @@ const QString kCurrentVersion = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\Cu
 const QString kMsInfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSInfo");
 const QString kToolsLocation = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
 
-QLabel* label(QWidget* parent, const char* name, double left, double top, double width,
-              double height)
+/// A label whose text wraps, from its top left.
+ControlKind wrappedLabel(QLabel*& slot)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(l, left, top, width, height);
-    return l;
+    return [&slot](QWidget* container) -> QObject* {
+        slot = new QLabel(container);
+        slot->setWordWrap(true);
+        slot->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return slot;
+    };
 }
 
 } // namespace
 
-frmAbout::frmAbout()
+struct frmAbout::Private {
+    QLabel* picIcon = nullptr;
+    std::array<QPushButton*, 2> cmdAction = {};
+    QLabel* lblCopyright = nullptr;
+    std::array<LineControl*, 2> Line1 = {};
+    QLabel* lblUserInfo = nullptr;
+    QLabel* lblUserLabels = nullptr;
+    QLabel* lblLicense = nullptr;
+    QLabel* lblDescription = nullptr;
+    std::array<QLabel*, 2> lblTitle = {};
+    QLabel* lblVersion = nullptr;
+    QLabel* lblWarning = nullptr;
+
+    QString SysInfoPath;
+};
+
+frmAbout::frmAbout() : d(std::make_unique<Private>())
 {
     setObjectName("frmAbout");
     // A fixed dialog border: no minimise and no maximise button, no task bar entry.
@@ -46,119 +63,96 @@ frmAbout::frmAbout()
     connectEvents();
 }
 
+frmAbout::~frmAbout() = default;
+
 void frmAbout::createControls()
 {
-    QWidget* c = client();
-    const QFont bold = classicFont("MS Sans Serif", 8.25, true);
-    const QFont title = classicFont("MS Sans Serif", 18, true);
-
-    //  name            kind     left   top    width  height  settings
-    //  picIcon         picture   240    270    480    480    icon, back 0x00C0C0C0
-    //  cmdAction (0)   button   3795   3345   1260    345    "OK", default and cancel
-    //  cmdAction (1)   button   3810   3795   1245    345    "&System Info...", disabled
-    //  lblCopyright    label    1050   1050   3885    570
-    //  Line1 (1)       line      225,3150 to 5040,3150       3-D dark shadow
-    //  lblUserInfo     label    2190   2610   2745    435
-    //  lblUserLabels   label    1050   2610   1005    435
-    //  lblLicense      label    1050   2370   3885    225    "License Information", bold
-    //  lblDescription  label    1050   1710   3885    570
-    //  lblTitle (0)    label    1050    240   3885    480    window text, 18 pt bold
-    //  lblVersion      label    1050    780   3885    225    bold
-    //  lblWarning      label     240   3360   3405   1215    ""
-    //  lblTitle (1)    label    1065    255   3885    480    3-D light, 18 pt bold
-    //  Line1 (0)       line      240,3180 to 5040,3180       3-D highlight
-    picIcon = new QLabel(c);
-    picIcon->setObjectName("picIcon");
-    setBackColor(picIcon, 0x00C0C0C0);
-    picIcon->setPixmap(ocellanIcon().pixmap(32, 32));
-    picIcon->move(twipsToPx(240), twipsToPx(270));
-    picIcon->resize(picIcon->sizeHint()); // sized to its picture
-
-    cmdAction[0] = new QPushButton("OK", c);
-    cmdAction[0]->setDefault(true);
-    placeTwips(cmdAction[0], 3795, 3345, 1260, 345);
-    cmdAction[1] = new QPushButton("&System Info...", c);
-    cmdAction[1]->setEnabled(false);
-    placeTwips(cmdAction[1], 3810, 3795, 1245, 345);
-    for (int i = 0; i < 2; ++i) {
-        cmdAction[i]->setObjectName("cmdAction");
-        cmdAction[i]->setProperty("Index", i);
-    }
-
-    lblCopyright = label(c, "lblCopyright", 1050, 1050, 3885, 570);
-    setForeColor(lblCopyright, 0x00000000);
-
-    Line1[1] = new LineControl(c, 225, 3150, 5040, 3150, Sys3DDarkShadow);
-
-    lblUserInfo = label(c, "lblUserInfo", 2190, 2610, 2745, 435);
-    setForeColor(lblUserInfo, 0x00000000);
-    lblUserLabels = label(c, "lblUserLabels", 1050, 2610, 1005, 435);
-    setForeColor(lblUserLabels, 0x00000000);
-    lblLicense = label(c, "lblLicense", 1050, 2370, 3885, 225);
-    lblLicense->setText("License Information");
-    lblLicense->setFont(bold);
-    lblDescription = label(c, "lblDescription", 1050, 1710, 3885, 570);
-    setForeColor(lblDescription, 0x00000000);
-
-    lblTitle[0] = label(c, "lblTitle", 1050, 240, 3885, 480);
-    setForeColor(lblTitle[0], SysWindowText);
-    lblTitle[0]->setFont(title);
-
-    lblVersion = label(c, "lblVersion", 1050, 780, 3885, 225);
-    lblVersion->setFont(bold);
-    lblWarning = label(c, "lblWarning", 240, 3360, 3405, 1215);
-    setForeColor(lblWarning, 0x00000000);
-
-    lblTitle[1] = label(c, "lblTitle", 1065, 255, 3885, 480);
-    setForeColor(lblTitle[1], Sys3DLight);
-    lblTitle[1]->setFont(title);
-
-    Line1[0] = new LineControl(c, 240, 3180, 5040, 3180, Sys3DHighlight);
-    for (int i = 0; i < 2; ++i) {
-        lblTitle[i]->setProperty("Index", i);
-        Line1[i]->setObjectName("Line1");
-        Line1[i]->setProperty("Index", i);
-    }
+    //  picIcon   lblTitle (0) with its echo lblTitle (1)
+    //            lblVersion
+    //            lblCopyright
+    //            lblDescription
+    //            lblLicense
+    //            lblUserLabels  lblUserInfo
+    //  ------------------- Line1 (1) over Line1 (0) ----
+    //  lblWarning                      cmdAction (0) OK
+    //                                  cmdAction (1) System Info
+    // Rows in the order the controls are made; a label without a font takes
+    // the window's.
+    constexpr FontSpec bold{"MS Sans Serif", 8.25, true};
+    constexpr FontSpec title{"MS Sans Serif", 18, true};
+    constexpr OleColor Black = 0x00000000;
+    constexpr OleColor no = NoColor;
+    // clang-format off
+    buildControls(client(), {
+    // name             kind                             in       left   top  width height caption                font   back        fore
+    {"picIcon",        kind(d->picIcon),                nullptr,  240,  270,  480,  480, nullptr,               {},    0x00C0C0C0, no, Shown,
+        [this] {
+            d->picIcon->setPixmap(ocellanIcon().pixmap(32, 32));
+            d->picIcon->resize(d->picIcon->sizeHint()); // sized to its picture
+        }},
+    {"cmdAction",      kind(d->cmdAction[0]),           nullptr, 3795, 3345, 1260,  345, "OK",                  {},    no,         no, Shown,
+        [this] { d->cmdAction[0]->setDefault(true); }, 0},
+    {"cmdAction",      kind(d->cmdAction[1]),           nullptr, 3810, 3795, 1245,  345, "&System Info...",     {},    no,         no, Disabled, {}, 1},
+    {"lblCopyright",   wrappedLabel(d->lblCopyright),   nullptr, 1050, 1050, 3885,  570, nullptr,               {},    no,         Black},
+    {.name = "Line1",  .kind = line(d->Line1[1], 225, 3150, 5040, 3150, Sys3DDarkShadow), .index = 1},
+    {"lblUserInfo",    wrappedLabel(d->lblUserInfo),    nullptr, 2190, 2610, 2745,  435, nullptr,               {},    no,         Black},
+    {"lblUserLabels",  wrappedLabel(d->lblUserLabels),  nullptr, 1050, 2610, 1005,  435, nullptr,               {},    no,         Black},
+    {"lblLicense",     wrappedLabel(d->lblLicense),     nullptr, 1050, 2370, 3885,  225, "License Information", bold},
+    {"lblDescription", wrappedLabel(d->lblDescription), nullptr, 1050, 1710, 3885,  570, nullptr,               {},    no,         Black},
+    {"lblTitle",       wrappedLabel(d->lblTitle[0]),    nullptr, 1050,  240, 3885,  480, nullptr,               title, no,         SysWindowText, Shown, {}, 0},
+    {"lblVersion",     wrappedLabel(d->lblVersion),     nullptr, 1050,  780, 3885,  225, nullptr,               bold},
+    {"lblWarning",     wrappedLabel(d->lblWarning),     nullptr,  240, 3360, 3405, 1215, nullptr,               {},    no,         Black},
+    {"lblTitle",       wrappedLabel(d->lblTitle[1]),    nullptr, 1065,  255, 3885,  480, nullptr,               title, no,         Sys3DLight,    Shown, {}, 1},
+    {.name = "Line1",  .kind = line(d->Line1[0], 240, 3180, 5040, 3180, Sys3DHighlight),  .index = 0},
+    });
+    // clang-format on
 }
 
 void frmAbout::connectEvents()
 {
-    connect(cmdAction[0], &QPushButton::clicked, this, [this] { cmdActionClick(0); });
-    connect(cmdAction[1], &QPushButton::clicked, this, [this] { cmdActionClick(1); });
+    connect(d->cmdAction[0], &QPushButton::clicked, this, [this] { cmdActionClick(0); });
+    connect(d->cmdAction[1], &QPushButton::clicked, this, [this] { cmdActionClick(1); });
 }
 
 void frmAbout::LoadStep()
 {
     setWindowIcon(QIcon());
     setWindowTitle("About " + programTitle());
-    lblTitle[0]->setText(programTitle());
-    lblTitle[1]->setText(programTitle());
+    d->lblTitle[0]->setText(programTitle());
+    d->lblTitle[1]->setText(programTitle());
 
     const VersionInfo& v = programVersion();
     if (v.revision == 0)
-        lblVersion->setText("Version " + QString::number(v.major) + "." + QString::number(v.minor));
+        d->lblVersion->setText("Version " + QString::number(v.major) + "." +
+                               QString::number(v.minor));
     else
-        lblVersion->setText("Version " + QString::number(v.major) + "." + QString::number(v.minor) +
-                            "." + QString::number(v.revision));
-    lblDescription->setText(v.comments);
-    lblCopyright->setText(v.copyright + "\n" + v.trademarks);
-    lblUserLabels->setText("User:\nCompany:");
+        d->lblVersion->setText("Version " + QString::number(v.major) + "." +
+                               QString::number(v.minor) + "." + QString::number(v.revision));
+    d->lblDescription->setText(v.comments);
+    d->lblCopyright->setText(v.copyright + "\n" + v.trademarks);
+    d->lblUserLabels->setText("User:\nCompany:");
 
     const QString owner = ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner");
     QString info = (owner.isEmpty() ? QStringLiteral("No user name available") : owner) + "\n";
     const QString company =
         ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOrganization");
     if (!company.isEmpty()) info += company;
-    lblUserInfo->setText(info);
+    d->lblUserInfo->setText(info);
 
     QString path = ReadRegistryString(HKeyLocalMachine, kMsInfo, "PATH");
     if (path.isEmpty()) {
         path = ReadRegistryString(HKeyLocalMachine, kToolsLocation, "MSINFO");
         if (!path.isEmpty()) path = fullPath(path, "MSINFO32.EXE");
     }
-    SysInfoPath = path;
+    d->SysInfoPath = path;
     // A folder of that name is no program to start.
-    if (!SysInfoPath.isEmpty() && QFileInfo(SysInfoPath).isFile()) cmdAction[1]->setEnabled(true);
+    if (!d->SysInfoPath.isEmpty() && QFileInfo(d->SysInfoPath).isFile())
+        d->cmdAction[1]->setEnabled(true);
+}
+
+QString frmAbout::SysInfoPath() const
+{
+    return d->SysInfoPath;
 }
 
 QString frmAbout::ReadRegistryString(RegKey root, const QString& keyPath, const QString& valueName)
@@ -187,7 +181,7 @@ void frmAbout::cmdActionClick(int index)
         return;
     }
     // Started directly, with no shell between: the path is never parsed as a command.
-    if (!QProcess::startDetached(SysInfoPath, {}))
+    if (!QProcess::startDetached(d->SysInfoPath, {}))
         MsgBox("The system information program could not be started.", MbExclamation);
 }
 
@@ -195,14 +189,14 @@ void frmAbout::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Escape:
-        cmdAction[0]->click();
+        d->cmdAction[0]->click();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (focusWidget() == cmdAction[1] && cmdAction[1]->isEnabled())
-            cmdAction[1]->click();
+        if (focusWidget() == d->cmdAction[1] && d->cmdAction[1]->isEnabled())
+            d->cmdAction[1]->click();
         else
-            cmdAction[0]->click();
+            d->cmdAction[0]->click();
         return;
     default:
         Window::keyPressEvent(e);

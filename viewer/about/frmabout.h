@@ -3,33 +3,16 @@
 // The About box: the program's title with a light echo, its version,
 // description and notices, whom this machine is registered to, and a button
 // that starts the system information program when one can be found.
-//
-//  frmAbout (5,310 x 4,725 twips client, fixed dialog border)
-//  picIcon   lblTitle (0) / (1)
-//            lblVersion
-//            lblCopyright
-//            lblDescription
-//            lblLicense
-//            lblUserLabels  lblUserInfo
-//  ------------------- Line1 (1) / (0) ------------
-//  lblWarning                      cmdAction (0) OK
-//                                  cmdAction (1) System Info
 
 #include "registry.h"
 #include "window.h"
-#include <array>
-
-class QLabel;
-class QPushButton;
-
-namespace oc {
-class LineControl;
-}
+#include <memory>
 
 class frmAbout : public oc::Window {
     Q_OBJECT
   public:
     frmAbout();
+    ~frmAbout() override;
 
     void LoadStep() override;
 
@@ -38,29 +21,20 @@ class frmAbout : public oc::Window {
     static QString ReadRegistryString(oc::RegKey root, const QString& keyPath,
                                       const QString& valueName);
 
-    // Controls, in creation order.
-    QLabel* picIcon;
-    std::array<QPushButton*, 2> cmdAction;
-    QLabel* lblCopyright;
-    std::array<oc::LineControl*, 2> Line1;
-    QLabel* lblUserInfo;
-    QLabel* lblUserLabels;
-    QLabel* lblLicense;
-    QLabel* lblDescription;
-    std::array<QLabel*, 2> lblTitle;
-    QLabel* lblVersion;
-    QLabel* lblWarning;
-
-    /// The system information program's path, or "" when none was found.
-    QString SysInfoPath;
-
-    void cmdActionClick(int index);
+    /// The system information program's path as the load step found it, or
+    /// "" when none was found.
+    QString SysInfoPath() const;
 
   protected:
     /// Enter presses the focused button, else OK; Esc presses OK.
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    struct Private;
+    std::unique_ptr<Private> d;
+
     void createControls();
     void connectEvents();
+
+    void cmdActionClick(int index);
 };

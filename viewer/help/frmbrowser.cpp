@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmbrowser.h"
 #include "icons.h"
+#include "layouttable.h"
 #include "printform.h"
-#include "twips.h"
 #include "webbrowser.h"
-#include <QAction>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QTextDocument>
 
 using namespace oc;
 
-frmBrowser::frmBrowser()
+struct frmBrowser::Private {
+    WebBrowser* WebBrowser1 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuPrint = nullptr;
+};
+
+frmBrowser::frmBrowser() : d(std::make_unique<Private>())
 {
     setObjectName("frmBrowser");
     setWindowTitle("Ocellan Help");
@@ -21,32 +27,33 @@ frmBrowser::frmBrowser()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     createMenus();
-
-    //  name         kind                 left  top   width  height
-    //  WebBrowser1  web browser control   120    0   8055   6015   no page until told to navigate
-    WebBrowser1 = new WebBrowser(client());
-    WebBrowser1->setObjectName("WebBrowser1");
-    placeTwips(WebBrowser1, 120, 0, 8055, 6015);
-
+    createControls();
     setClientSizeTwips(8295, 6225, true);
-    connectEvents();
 }
+
+frmBrowser::~frmBrowser() = default;
 
 void frmBrowser::createMenus()
 {
-    mnuFile = menuBar()->addMenu("&File");
-    mnuFile->setObjectName("mnuFile");
-    mnuFile->menuAction()->setObjectName("mnuFile");
-    mnuExit = mnuFile->addAction("&Exit");
-    mnuExit->setObjectName("mnuExit");
-    mnuPrint = mnuFile->addAction("&Print");
-    mnuPrint->setObjectName("mnuPrint");
+    d->mnuFile = addMenu(menuBar(), "mnuFile", "&File");
+    d->mnuExit = addMenuEntry(d->mnuFile, "mnuExit", "&Exit", this, &frmBrowser::mnuExitClick);
+    d->mnuPrint = addMenuEntry(d->mnuFile, "mnuPrint", "&Print", this, &frmBrowser::mnuPrintClick);
 }
 
-void frmBrowser::connectEvents()
+void frmBrowser::createControls()
 {
-    connect(mnuExit, &QAction::triggered, this, &frmBrowser::mnuExitClick);
-    connect(mnuPrint, &QAction::triggered, this, &frmBrowser::mnuPrintClick);
+    // The browser shows no page until it is told to navigate.
+    // clang-format off
+    buildControls(client(), {
+    // name          kind                  in       left  top  width height
+    {"WebBrowser1",  kind(d->WebBrowser1), nullptr,  120,   0, 8055, 6015},
+    });
+    // clang-format on
+}
+
+void frmBrowser::Navigate(const QString& location)
+{
+    d->WebBrowser1->Navigate(location);
 }
 
 void frmBrowser::mnuExitClick()
@@ -59,5 +66,5 @@ void frmBrowser::mnuPrintClick()
     // The whole page, paginated, not the part of it the window shows.
     std::unique_ptr<QPrinter> printer = currentPrinter();
     if (!printer || !printer->isValid()) return;
-    WebBrowser1->document()->print(printer.get());
+    d->WebBrowser1->document()->print(printer.get());
 }

@@ -2,37 +2,29 @@
 #pragma once
 // The help window: the program's help page in a browser control. Its work is
 // done by the main window's Contents command and by the browser itself.
-//
-//  frmBrowser (8,295 x 6,225 twips client, fixed)
-//  +-- WebBrowser1 (120, 0; 8,055 x 6,015) --+
-//  Menu: &File > &Exit, &Print
 
 #include "window.h"
-
-class QAction;
-class QMenu;
-
-namespace oc {
-class WebBrowser;
-}
+#include <memory>
 
 class frmBrowser : public oc::Window {
     Q_OBJECT
   public:
     frmBrowser();
+    ~frmBrowser() override;
 
-    oc::WebBrowser* WebBrowser1;
+    /// Shows the page at a location (a local path or a URL), read afresh and
+    /// from its top, also when it is the page already shown.
+    void Navigate(const QString& location);
 
-    QMenu* mnuFile;
-    QAction* mnuExit;
-    QAction* mnuPrint;
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
+
+    void createMenus();
+    void createControls();
 
     /// Closes the window, as its close box does.
     void mnuExitClick();
     /// Prints the page shown on the default printer; a failure is silent.
     void mnuPrintClick();
-
-  private:
-    void createMenus();
-    void connectEvents();
 };

@@ -5,14 +5,12 @@
 #include "drivelist.h"
 #include "filelist.h"
 #include "icons.h"
+#include "layouttable.h"
 #include "main.h"
 #include "mediaplayer.h"
 #include "program.h"
 #include "settings.h"
-#include "twips.h"
-#include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <cmath>
@@ -47,7 +45,17 @@ void showViewerIfNoWindowShown()
 
 } // namespace
 
-frmMedia::frmMedia()
+struct frmMedia::Private {
+    MediaPlayer* mPlayer = nullptr;
+    FileList* File1 = nullptr;
+    DirList* Dir1 = nullptr;
+    DriveList* Drive1 = nullptr;
+
+    QMenu* mnuExit = nullptr;
+    QAction* mnuViewer = nullptr;
+};
+
+frmMedia::frmMedia() : d(std::make_unique<Private>())
 {
     setObjectName("frmMedia");
     setWindowTitle("Media Player");
@@ -61,59 +69,47 @@ frmMedia::frmMedia()
     connectEvents();
 }
 
-void frmMedia::createControls()
-{
-    QWidget* c = client();
-
-    //  name      kind             left    top   width  height
-    //  mPlayer   media player     2805   -480   5160   6495   top 480 twips not seen
-    //  File1     file list           0   3370   2775   2820   media pattern
-    //  Dir1      directory list      0    340   2775   3015
-    //  Drive1    drive list          0      0   2775    315
-    mPlayer = new MediaPlayer(c);
-    mPlayer->setObjectName("mPlayer");
-    placeTwips(mPlayer, 2805, -480, 5160, 6495);
-
-    File1 = new FileList(c);
-    File1->setObjectName("File1");
-    File1->setPattern(kMediaPattern);
-    setBackColor(File1, SysScrollBar);
-    setForeColor(File1, 0x00000000);
-    placeTwips(File1, 0, 3370, 2775, 2820);
-
-    Dir1 = new DirList(c);
-    Dir1->setObjectName("Dir1");
-    setBackColor(Dir1, SysScrollBar);
-    setForeColor(Dir1, 0x00000000);
-    placeTwips(Dir1, 0, 340, 2775, 3015);
-
-    Drive1 = new DriveList(c);
-    Drive1->setObjectName("Drive1");
-    placeTwips(Drive1, 0, 0, 2775, 315);
-}
+frmMedia::~frmMedia() = default;
 
 void frmMedia::createMenus()
 {
-    mnuExit = menuBar()->addMenu("File");
-    mnuExit->setObjectName("mnuExit");
-    mnuExit->menuAction()->setObjectName("mnuExit");
-    mnuViewer = mnuExit->addAction("&Ocellan");
-    mnuViewer->setObjectName("mnuViewer");
+    d->mnuExit = addMenu(menuBar(), "mnuExit", "File");
+    d->mnuViewer =
+        addMenuEntry(d->mnuExit, "mnuViewer", "&Ocellan", this, &frmMedia::mnuViewerClick);
+}
+
+void frmMedia::createControls()
+{
+    //  +-- Drive1 --+-- mPlayer (its top above the client area, not seen) --+
+    //  +-- Dir1 ----+                                                       |
+    //  +-- File1 ---+                                                       |
+    //  +------------+-------------------------------------------------------+
+    // The window may be sized; its controls keep their places.
+    constexpr OleColor Black = 0x00000000;
+    // clang-format off
+    buildControls(client(), {
+    // name      kind              in       left    top  width height caption  font back          fore
+    {"mPlayer",  kind(d->mPlayer), nullptr, 2805,  -480, 5160, 6495},
+    {"File1",    kind(d->File1),   nullptr,    0,  3370, 2775, 2820, nullptr, {}, SysScrollBar, Black, Shown,
+        [this] { d->File1->setPattern(kMediaPattern); }},
+    {"Dir1",     kind(d->Dir1),    nullptr,    0,   340, 2775, 3015, nullptr, {}, SysScrollBar, Black},
+    {"Drive1",   kind(d->Drive1),  nullptr,    0,     0, 2775,  315},
+    });
+    // clang-format on
 }
 
 void frmMedia::connectEvents()
 {
-    connect(Drive1, &DriveList::Change, this, &frmMedia::Drive1Change);
-    connect(Dir1, &DirList::Change, this, &frmMedia::Dir1Change);
-    connect(File1, &FileList::PathChange, this, &frmMedia::File1PathChange);
-    connect(File1, &FileList::Click, this, &frmMedia::File1Click);
-    connect(mnuViewer, &QAction::triggered, this, &frmMedia::mnuViewerClick);
+    connect(d->Drive1, &DriveList::Change, this, &frmMedia::Drive1Change);
+    connect(d->Dir1, &DirList::Change, this, &frmMedia::Dir1Change);
+    connect(d->File1, &FileList::PathChange, this, &frmMedia::File1PathChange);
+    connect(d->File1, &FileList::Click, this, &frmMedia::File1Click);
 }
 
 void frmMedia::ActivateStep()
 {
-    Drive1->setDrive("/"); // the system drive
-    Dir1->setPath(programFolder());
+    d->Drive1->setDrive("/"); // the system drive
+    d->Dir1->setPath(programFolder());
 }
 
 // The lists only report real changes, so these three handlers come to rest
@@ -121,24 +117,24 @@ void frmMedia::ActivateStep()
 void frmMedia::Drive1Change()
 {
     // A drive that is not ready leaves the lists where they were.
-    Dir1->setPathToDrive(Drive1->Drive());
+    d->Dir1->setPathToDrive(d->Drive1->Drive());
 }
 
 void frmMedia::Dir1Change()
 {
-    File1->setPath(Dir1->Path());
+    d->File1->setPath(d->Dir1->Path());
 }
 
 void frmMedia::File1PathChange()
 {
-    Dir1->setPath(File1->Path());
+    d->Dir1->setPath(d->File1->Path());
 }
 
 void frmMedia::File1Click()
 {
-    const QString name = File1->FileName();
+    const QString name = d->File1->FileName();
     if (name.isEmpty()) return; // the list lost its current entry: nothing was clicked
-    mPlayer->setFileName(fullPath(Dir1->Path(), name));
+    d->mPlayer->setFileName(fullPath(d->Dir1->Path(), name));
     setWindowTitle("Za Durarer Edezuz" + QStringLiteral("   ") + "Now Playing " + name);
 }
 
@@ -146,11 +142,11 @@ void frmMedia::mnuViewerClick()
 {
     Hide();
     Windows::get<Main>()->Show();
-    mPlayer->setCurrentPosition(-1.0);
-    mPlayer->setFileName("");
-    Drive1->Refresh();
-    Dir1->Refresh();
-    File1->Refresh();
+    d->mPlayer->setCurrentPosition(-1.0);
+    d->mPlayer->setFileName("");
+    d->Drive1->Refresh();
+    d->Dir1->Refresh();
+    d->File1->Refresh();
 }
 
 void frmMedia::UnloadStep()

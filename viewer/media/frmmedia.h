@@ -2,30 +2,15 @@
 #pragma once
 // The media player window: drive, directory and file lists of sound and video
 // files on the left, the player on the right.
-//
-//  frmMedia (8,100 x 6,165 twips client, sizable, controls in fixed places)
-//  +-- Drive1 --------+-- mPlayer (its top 480 twips above the client area) --+
-//  +-- Dir1 ----------+                                                       |
-//  +-- File1 ---------+                                                       |
-//  +------------------+-------------------------------------------------------+
-//  Menu: File > &Ocellan
 
 #include "window.h"
-
-class MediaPlayer;
-class QAction;
-class QMenu;
-
-namespace oc {
-class DirList;
-class DriveList;
-class FileList;
-} // namespace oc
+#include <memory>
 
 class frmMedia : public oc::Window {
     Q_OBJECT
   public:
     frmMedia();
+    ~frmMedia() override;
 
     void ActivateStep() override;
     /// Closing this window closes the program: Main, then every other loaded
@@ -33,24 +18,17 @@ class frmMedia : public oc::Window {
     /// to the settings store (unless it is minimised).
     void UnloadStep() override;
 
-    // Controls, in creation order.
-    MediaPlayer* mPlayer;
-    oc::FileList* File1;
-    oc::DirList* Dir1;
-    oc::DriveList* Drive1;
+  private:
+    struct Private;
+    std::unique_ptr<Private> d;
 
-    QMenu* mnuExit;
-    QAction* mnuViewer;
+    void createMenus();
+    void createControls();
+    void connectEvents();
 
-    // Handlers.
     void Drive1Change();
     void Dir1Change();
     void File1PathChange();
     void File1Click();
     void mnuViewerClick();
-
-  private:
-    void createControls();
-    void createMenus();
-    void connectEvents();
 };

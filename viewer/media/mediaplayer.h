@@ -7,7 +7,7 @@
 //
 //  MediaPlayer
 //  +-- screen (the video surface; black for sound files) --+
-//  +-- play/pause, stop, position ---------------------------+
+//  +-- play (and pause), stop, position ---------------------+
 //
 // Qt's player, its audio output and its video surface are made when the
 // first file is given: bringing up the media framework costs more than the
@@ -38,8 +38,6 @@ class MediaPlayer : public QWidget {
 
     /// Qt's player; null until the first file was given.
     QMediaPlayer* player() const { return m_player; }
-    QToolButton* playButton() const { return m_play; }
-    QToolButton* stopButton() const { return m_stop; }
 
   private:
     void createPlayer();

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "thumbcache.h"
+#include "picture.h"
+#include "program.h"
+#include "thumbnaillocation.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace oc {
+
+namespace {
+
+struct SizeFolder {
+    const char* name;
+    int size;
+};
+constexpr SizeFolder kSizeFolders[] = {
+    {"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}};
+
+const char kUriKey[] = "Thumb::URI";
+const char kMTimeKey[] = "Thumb::MTime";
+const char kSizeKey[] = "Thumb::Size";
+
+/// Each missing folder on the way is made private to the user; folders that
+/// are there already keep their modes.
+bool makeFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+    struct stat st;
+    if (::stat(native.constData(), &st) == 0) return S_ISDIR(st.st_mode);
+    const int slash = native.lastIndexOf('/');
+    if (slash > 0 && !makeFolder(QFile::decodeName(native.left(slash)))) return false;
+    return ::mkdir(native.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+struct Facts {
+    QString uri;
+    qint64 mtime = 0;
+    qint64 size = 0;
+};
+
+/// The entry at file, when it was made for this very version of the picture.
+/// Read whole: Qt's reader splits text keys at their first colon before the
+/// image is read, and every key here holds two. A thumbnail is small.
+QImage validEntry(const QString& file, const Facts& facts)
+{
+    QImageReader reader(file, "png");
+    QImage image = reader.read();
+    if (image.isNull() || image.text(QLatin1String(kUriKey)) != facts.uri) return {};
+    bool ok = false;
+    const qint64 mtime = image.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
+    if (!ok || mtime != facts.mtime) return {};
+    return image;
+}
+
+/// Written under a temporary name in the same folder and renamed into place,
+/// so a reader never meets half a file; QTemporaryFile makes it mode 0600.
+void writeEntry(const QString& file, QImage image, const Facts& facts, QSize original)
+{
+    const QString folder = QFileInfo(file).path();
+    if (!makeFolder(folder)) return;
+    image.setText(QLatin1String(kUriKey), facts.uri);
+    image.setText(QLatin1String(kMTimeKey), QString::number(facts.mtime));
+    image.setText(QLatin1String(kSizeKey), QString::number(facts.size));
+    if (original.isValid()) {
+        image.setText(QStringLiteral("Thumb::Image::Width"), QString::number(original.width()));
+        image.setText(QStringLiteral("Thumb::Image::Height"), QString::number(original.height()));
+    }
+    image.setText(QStringLiteral("Software"), QCoreApplication::applicationName());
+    QTemporaryFile out(file + QStringLiteral(".XXXXXX"));
+    out.setAutoRemove(true);
+    if (!out.open()) return;
+    QImageWriter writer(&out, "png");
+    if (!writer.write(image) || !out.flush()) return;
+    out.close();
+    if (std::rename(QFile::encodeName(out.fileName()).constData(),
+                    QFile::encodeName(file).constData()) == 0)
+        out.setAutoRemove(false);
+}
+
+} // namespace
+
+ThumbCache::ThumbCache(const QString& root, const QString& program)
+    : m_root(root.isEmpty() ? QString() : QDir::cleanPath(root)), m_program(program)
+{
+    if (!m_root.isEmpty()) {
+        const QString canonical = QFileInfo(m_root).canonicalFilePath();
+        m_rootCanonical = canonical.isEmpty() ? m_root : canonical;
+    }
+}
+
+QString ThumbCache::sizeFolder(int longerSide)
+{
+    for (const SizeFolder& f : kSizeFolders)
+        if (longerSide <= f.size) return QLatin1String(f.name);
+    return {};
+}
+
+int ThumbCache::folderSize(const QString& sizeFolder)
+{
+    for (const SizeFolder& f : kSizeFolders)
+        if (sizeFolder == QLatin1String(f.name)) return f.size;
+    return 0;
+}
+
+QString ThumbCache::programFolderName()
+{
+    QString title = programTitle();
+    if (title.isEmpty()) title = QCoreApplication::applicationName();
+    const VersionInfo& v = programVersion();
+    return QStringLiteral("%1-%2.%3.%4")
+        .arg(title.toLower())
+        .arg(v.major)
+        .arg(v.minor)
+        .arg(v.revision);
+}
+
+bool ThumbCache::isInside(const QString& canonicalPath) const
+{
+    return !m_rootCanonical.isEmpty() && canonicalPath.startsWith(m_rootCanonical + '/');
+}
+
+QString ThumbCache::entryPath(const QString& path, int longerSide) const
+{
+    const QString folder = sizeFolder(longerSide);
+    if (m_root.isEmpty() || folder.isEmpty()) return {};
+    return m_root + '/' + folder + '/' + thumbnailName(fileUri(QDir::cleanPath(path)));
+}
+
+QString ThumbCache::failurePath(const QString& path) const
+{
+    if (m_root.isEmpty()) return {};
+    return m_root + QStringLiteral("/fail/") + m_program + '/' +
+           thumbnailName(fileUri(QDir::cleanPath(path)));
+}
+
+QImage ThumbCache::thumbnail(const QString& path, int longerSide) const
+{
+    const QFileInfo info(path);
+    // Only plain files are read: a pipe named like a picture would never
+    // answer, and an empty file is no picture.
+    if (!info.isFile() || info.size() <= 0 || longerSide <= 0) return {};
+    const int side = folderSize(sizeFolder(longerSide));
+    const auto decode = [&](QSize* original) {
+        const Picture picture = LoadPicture(path, QSize(side, side), Qt::KeepAspectRatio);
+        QImage image = picture.image();
+        if (original) *original = picture.pixelSize();
+        if (image.isNull()) return image;
+        const QSize fitted = image.size().scaled(side, side, Qt::KeepAspectRatio);
+        if (fitted.width() < image.width() || fitted.height() < image.height())
+            image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return image;
+    };
+    if (side == 0 || m_root.isEmpty() || isInside(info.canonicalFilePath())) {
+        // Thumbnails of thumbnails would feed the cache with itself.
+        if (side == 0) return LoadPicture(path, QSize(longerSide, longerSide)).image();
+        return decode(nullptr);
+    }
+
+    Facts facts;
+    facts.uri = fileUri(QDir::cleanPath(info.absoluteFilePath()));
+    if (facts.uri.isEmpty()) return decode(nullptr);
+    facts.mtime = info.lastModified().toSecsSinceEpoch();
+    facts.size = info.size();
+    const QString name = thumbnailName(facts.uri);
+    const QString entry = m_root + '/' + sizeFolder(longerSide) + '/' + name;
+    const QImage cached = validEntry(entry, facts);
+    if (!cached.isNull()) return cached;
+    const QString failure = m_root + QStringLiteral("/fail/") + m_program + '/' + name;
+    if (!validEntry(failure, facts).isNull()) return {};
+
+    QSize original;
+    const QImage image = decode(&original);
+    if (image.isNull()) {
+        QImage mark(1, 1, QImage::Format_ARGB32);
+        mark.fill(Qt::transparent);
+        writeEntry(failure, mark, facts, QSize());
+    } else {
+        writeEntry(entry, image, facts, original);
+    }
+    return image;
+}
+
+QImage rowImage(const QString& path, QSize size, qreal devicePixelRatio, const ThumbCache* cache)
+{
+    if (size.isEmpty()) return {};
+    QImage image;
+    if (cache) {
+        image = cache->thumbnail(path, std::max(size.width(), size.height()));
+    } else {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() > 0)
+            image = LoadPicture(path, size, Qt::IgnoreAspectRatio).image();
+    }
+    if (image.isNull()) return image;
+    if (image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Copied, not blended; three bytes a pixel is all a row needs to keep.
+    image = image.convertToFormat(QImage::Format_RGB888);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+} // namespace oc
