@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "folderlisting.h"
 #include "program.h"
+#include "services.h"
 #include "twips.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,7 +20,6 @@ QList<Window*>& registry()
     static QList<Window*> list;
     return list;
 }
-std::function<void()> g_lastGone;
 // The window whose activate step ran last: the program's active window.
 QPointer<Window> g_activeWindow;
 } // namespace
@@ -174,8 +174,8 @@ bool Windows::unload(Window* w, UnloadReason reason)
     w->hide();
     w->deleteLater();
     if (registry().isEmpty()) {
-        if (g_lastGone)
-            g_lastGone();
+        if (const auto& lastGone = services().lastWindowGone)
+            lastGone();
         else
             QCoreApplication::exit(0);
     }
@@ -188,11 +188,6 @@ void Windows::destroyAll()
     registry().clear();
     for (Window* w : all)
         delete w;
-}
-
-void Windows::setLastWindowGoneHook(std::function<void()> hook)
-{
-    g_lastGone = std::move(hook);
 }
 
 } // namespace oc

@@ -103,12 +103,10 @@ class Windows {
     static const QList<Window*>& loaded();
     /// Asks the window (QueryUnload), runs its unload step and removes it.
     /// Returns false when it refused or the program ended meanwhile. When the
-    /// last window has gone the program ends.
+    /// last window has gone the event loop ends (or services().lastWindowGone runs).
     static bool unload(Window* w, UnloadReason reason = UnloadReason::Code);
     /// Destroys every loaded window without any of their steps (tests, program end).
     static void destroyAll();
-    /// Called when the last window has unloaded; the default quits the event loop.
-    static void setLastWindowGoneHook(std::function<void()> hook);
 
   private:
     static void load(Window* w);

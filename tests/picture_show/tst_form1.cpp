@@ -8,7 +8,9 @@
 #include "form1.h"
 #include "form2.h"
 #include "program.h"
+#include "services.h"
 #include "showtestsupport.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "volumes.h"
 #include <QDir>
@@ -88,7 +90,7 @@ void storePlaylist(const QStringList& entries)
 
 } // namespace
 
-class TestForm1 : public QObject {
+class TestForm1 : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { oc::setProgramTitle("Picturade"); }
@@ -99,14 +101,14 @@ class TestForm1 : public QObject {
         m_boxes = std::make_unique<octest::MessageBoxRecorder>();
         m_end = std::make_unique<octest::EndProgramRecorder>();
         m_lastGone = 0;
-        oc::Windows::setLastWindowGoneHook([this] { ++m_lastGone; });
+        oc::services().lastWindowGone = [this] { ++m_lastGone; };
     }
     void cleanup()
     {
         oc::Windows::destroyAll();
-        oc::setVolumeSource({});
         m_boxes.reset();
         m_end.reset();
+        TestCase::cleanup();
     }
 
     void windowAsDesigned()
@@ -399,9 +401,9 @@ class TestForm1 : public QObject {
     {
         QTemporaryDir ready;
         const QString gone = ready.path() + "/not-mounted";
-        oc::setVolumeSource([&] {
+        oc::services().volumes = [&] {
             return QList<oc::Volume>{{"/", QString()}, {ready.path(), "USB"}, {gone, "CARD"}};
-        });
+        };
         Form1* f = oc::Windows::startUp<Form1>();
         Drive1(f)->Refresh();
         const QString before = Dir1(f)->Path();

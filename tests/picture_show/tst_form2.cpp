@@ -6,8 +6,10 @@
 #include "form1.h"
 #include "form2.h"
 #include "program.h"
+#include "services.h"
 #include "showpicture.h"
 #include "showtestsupport.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "timer.h"
 #include <QGuiApplication>
@@ -75,7 +77,7 @@ int yellowPixels(const QImage& img, const QRect& r)
 
 } // namespace
 
-class TestForm2 : public QObject {
+class TestForm2 : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase()
@@ -92,12 +94,13 @@ class TestForm2 : public QObject {
         // As at program start: the state outlives every window, not the program.
         showState() = ShowState{};
         m_end = std::make_unique<octest::EndProgramRecorder>();
-        oc::Windows::setLastWindowGoneHook([] {});
+        oc::services().lastWindowGone = [] {};
     }
     void cleanup()
     {
         oc::Windows::destroyAll();
         m_end.reset();
+        TestCase::cleanup();
     }
 
     void opensFullScreenBlackAndBorderless()

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's extension and delay rules and the show's centring arithmetic.
 #include "showrules.h"
+#include "testcase.h"
 #include <QTest>
 
-class TestShowRules : public QObject {
+class TestShowRules : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void playlistPicture_data()

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imageframe.h"
 #include "picture.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QImageWriter>
 #include <QtTest>
 
-class tst_picture : public QObject {
+class tst_picture : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void himetric_data();

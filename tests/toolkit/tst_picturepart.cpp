@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding part of a picture at its own size, and reading its size from the header.
 #include "picturepart.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestPicturePart : public QObject {
+class TestPicturePart : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "twips.h"
 #include "window.h"
@@ -67,7 +69,7 @@ class First : public Counting {};
 class Second : public Counting {};
 } // namespace
 
-class tst_windows : public QObject {
+class tst_windows : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init()
@@ -75,9 +77,13 @@ class tst_windows : public QObject {
         g_log.clear();
         oc::Windows::destroyAll();
         m_lastGone = 0;
-        oc::Windows::setLastWindowGoneHook([this] { ++m_lastGone; });
+        oc::services().lastWindowGone = [this] { ++m_lastGone; };
     }
-    void cleanup() { oc::Windows::destroyAll(); }
+    void cleanup()
+    {
+        oc::Windows::destroyAll();
+        TestCase::cleanup();
+    }
     void loadedHiddenOnFirstReferenceInLoadOrder();
     void closeRequestCanBeRefused();
     void lastUnloadEndsProgram();
