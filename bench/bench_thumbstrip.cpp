@@ -18,6 +18,7 @@
 #include "main.h"
 #include "picture.h"
 #include "program.h"
+#include "services.h"
 #include "thumbbrowse.h"
 #include <QAction>
 #include <QApplication>
@@ -119,7 +120,7 @@ Main* startMain(const QString& folder)
     // The program folder is the photo folder, so the file list starts on it.
     oc::setProgramFolder(folder);
     oc::setProgramTitle("Ocellan");
-    oc::Windows::setLastWindowGoneHook([] {});
+    oc::services().lastWindowGone = [] {};
     Main* m = oc::Windows::startUp<Main>();
     oc::DoEvents();
     return m;

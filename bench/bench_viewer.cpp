@@ -6,6 +6,7 @@
 #include "imageframe.h"
 #include "main.h"
 #include "program.h"
+#include "services.h"
 #include "window.h"
 #include <QApplication>
 #include <QDir>
@@ -178,7 +179,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ocellan");
-    oc::setEndProgramHook([](int) {});
+    oc::services().endProgram = [](int) {};
     QImageReader::setAllocationLimit(0); // the reference decodes 8000 x 6000 at full size
     const bool quick = app.arguments().contains("--quick");
     QTemporaryDir dir;

@@ -61,12 +61,10 @@ void paintSlide(QPainter& p, const QRectF& r, const QColor& sky, const QColor& s
     p.restore();
 }
 
-QImage iconImage(int size)
+} // namespace
+
+void paintProgramIcon(QPainter& p, int size)
 {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(size * 0.06, size * 0.12, size * 0.88, size * 0.76);
     p.setPen(QPen(QColor(30, 30, 30), std::max(1.0, size / 24.0)));
     p.setBrush(QColor(20, 20, 20));
@@ -84,6 +82,17 @@ QImage iconImage(int size)
     p.setPen(QPen(QColor(40, 40, 40, 200), std::max(1.0, size / 48.0)));
     p.setBrush(QColor(255, 255, 0, 230));
     p.drawPath(play);
+}
+
+namespace {
+
+QImage iconImage(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintProgramIcon(p, size);
     return img;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "volumes.h"
+#include "services.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -11,7 +12,6 @@ namespace oc {
 
 namespace {
 
-std::function<QList<Volume>()> g_source;
 std::map<QString, QString>& lastFolders()
 {
     static std::map<QString, QString> m;
@@ -53,12 +53,8 @@ QList<Volume> realVolumes()
 
 QList<Volume> volumes()
 {
-    return g_source ? g_source() : realVolumes();
-}
-
-void setVolumeSource(std::function<QList<Volume>()> source)
-{
-    g_source = std::move(source);
+    const auto& replaced = services().volumes;
+    return replaced ? replaced() : realVolumes();
 }
 
 bool isSystemDriveText(const QString& text)

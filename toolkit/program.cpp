@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
+#include "services.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,7 +14,6 @@ QString g_title;
 QString g_folder;
 VersionInfo g_version;
 bool g_ended = false;
-std::function<void(int)> g_endHook;
 } // namespace
 
 QString programTitle()
@@ -23,9 +25,18 @@ void setProgramTitle(const QString& title)
     g_title = title;
 }
 
+QString programFolderFor(const QString& executableFolder)
+{
+    if (QFileInfo(executableFolder + "/Help.htm").isFile()) return executableFolder;
+    // Relative to the executable, so an installed tree moved to another prefix
+    // (a package unpacked into a scratch root) still finds its data.
+    return QDir::cleanPath(executableFolder + "/" + OCELLAN_DATA_FROM_BIN);
+}
+
 QString programFolder()
 {
-    return g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder;
+    if (!g_folder.isEmpty()) return g_folder;
+    return programFolderFor(QCoreApplication::applicationDirPath());
 }
 void setProgramFolder(const QString& folder)
 {
@@ -44,8 +55,8 @@ void setProgramVersion(const VersionInfo& v)
 void EndProgram(int exitCode)
 {
     g_ended = true;
-    if (g_endHook) {
-        g_endHook(exitCode);
+    if (const auto& record = services().endProgram) {
+        record(exitCode);
         return;
     }
     // Every setting was written through to disk when it was set, so nothing
@@ -57,10 +68,6 @@ void EndProgram(int exitCode)
 bool programEnded()
 {
     return g_ended;
-}
-void setEndProgramHook(std::function<void(int)> hook)
-{
-    g_endHook = std::move(hook);
 }
 void resetProgramEnded()
 {

@@ -3,7 +3,6 @@
 // Facts about the running program and the one way to end it at once.
 
 #include <QString>
-#include <functional>
 
 namespace oc {
 
@@ -11,8 +10,12 @@ namespace oc {
 QString programTitle();
 void setProgramTitle(const QString& title);
 
-/// Folder of the running executable, without a trailing "/" (except at the root).
+/// The program folder, without a trailing "/" (except at the root): the
+/// executable's folder when it holds the help page (the build tree, a copied
+/// folder), otherwise the installed data folder, <prefix>/share/ocellan.
 QString programFolder();
+/// The rule behind programFolder for an executable in executableFolder.
+QString programFolderFor(const QString& executableFolder);
 /// Overrides the program folder (tests point it at a temporary folder).
 void setProgramFolder(const QString& folder);
 
@@ -34,12 +37,12 @@ const VersionInfo& programVersion();
 void setProgramVersion(const VersionInfo& v);
 
 /// Ends the program at once: no close or unload step of any window runs.
-/// In the real program this does not return. Tests install a hook that records
-/// the end and returns, so every caller must return right after calling it.
+/// In the real program this does not return. Tests set services().endProgram,
+/// which records the end and returns, so every caller must return right after
+/// calling it.
 void EndProgram(int exitCode = 0);
-/// True once EndProgram has been called (only observable with a test hook).
+/// True once EndProgram has been called (only observable while a test records the end).
 bool programEnded();
-void setEndProgramHook(std::function<void(int)> hook);
 void resetProgramEnded();
 
 } // namespace oc

@@ -29,22 +29,25 @@ QIcon painted(void (*paint)(QPainter&, int))
 
 } // namespace
 
-QIcon ocellanIcon()
+void paintOcellanIcon(QPainter& p, int s)
 {
     // An eye: the viewer.
-    return painted([](QPainter& p, int s) {
-        QPainterPath eye;
-        eye.moveTo(s * 0.05, s * 0.5);
-        eye.quadTo(s * 0.5, s * 0.05, s * 0.95, s * 0.5);
-        eye.quadTo(s * 0.5, s * 0.95, s * 0.05, s * 0.5);
-        p.setPen(QPen(QColor(0, 0, 128), std::max(1.0, s / 16.0)));
-        p.setBrush(Qt::white);
-        p.drawPath(eye);
-        p.setBrush(QColor(0, 128, 128));
-        p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.2, s * 0.2);
-        p.setBrush(Qt::black);
-        p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.08, s * 0.08);
-    });
+    QPainterPath eye;
+    eye.moveTo(s * 0.05, s * 0.5);
+    eye.quadTo(s * 0.5, s * 0.05, s * 0.95, s * 0.5);
+    eye.quadTo(s * 0.5, s * 0.95, s * 0.05, s * 0.5);
+    p.setPen(QPen(QColor(0, 0, 128), std::max(1.0, s / 16.0)));
+    p.setBrush(Qt::white);
+    p.drawPath(eye);
+    p.setBrush(QColor(0, 128, 128));
+    p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.2, s * 0.2);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.08, s * 0.08);
+}
+
+QIcon ocellanIcon()
+{
+    return painted(paintOcellanIcon);
 }
 
 QIcon mediaIcon()

@@ -19,6 +19,11 @@ class Main : public oc::Window {
     Main();
     ~Main() override;
 
+    /// Opens a path given on the command line: a folder in the lists, or a
+    /// picture's folder with the picture selected and shown as a click on it
+    /// shows it. Returns why nothing was opened (the lists stay), else "".
+    QString openPath(const QString& path);
+
     void LoadStep() override;
     bool QueryUnload(oc::UnloadReason reason) override;
 

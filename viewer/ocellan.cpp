@@ -1,16 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ocellan: the picture viewer.
+#include "commandline.h"
 #include "main.h"
 #include "program.h"
 #include "xdgdirs.h"
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     // Before Qt or GLib reads any of them.
     oc::ignoreRelativeXdgDirs();
+    oc::CommandLine commandLine({"ocellan", "Ocellan", OCELLAN_VERSION,
+                                 "Walk through folders and look at their pictures.", "path",
+                                 "A folder to open, or a picture to show with its folder."});
+    int status = 0;
+    if (!commandLine.preflight(argc, argv, &status)) return status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ocellan");
+    QApplication::setApplicationVersion(OCELLAN_VERSION);
+    QGuiApplication::setDesktopFileName(OCELLAN_DESKTOP_ID);
+    if (!commandLine.parse(QApplication::arguments())) return 1;
     // Windows decide themselves when the program ends (hidden windows stay loaded).
     QApplication::setQuitOnLastWindowClosed(false);
     oc::setProgramTitle("Ocellan");
@@ -22,7 +33,16 @@ int main(int argc, char** argv)
     v.copyright = QString::fromUtf8("Copyright \u00A9 2026 The Ocellan developers");
     v.trademarks = "Ocellan and Tessarel are names of the Ocellan developers.";
     oc::setProgramVersion(v);
-    oc::Windows::startUp<Main>();
+    Main* main = oc::Windows::startUp<Main>();
+    const QStringList& paths = commandLine.paths();
+    if (!paths.isEmpty()) {
+        // One window shows one folder: a launcher's further files are not opened.
+        if (paths.size() > 1)
+            std::fprintf(stderr, "ocellan: opening %s only; %lld more ignored\n",
+                         qPrintable(paths.first()), static_cast<long long>(paths.size() - 1));
+        const QString why = main->openPath(paths.first());
+        if (!why.isEmpty()) std::fprintf(stderr, "ocellan: %s\n", qPrintable(why));
+    }
     const int rc = QApplication::exec();
     oc::Windows::destroyAll();
     return rc;

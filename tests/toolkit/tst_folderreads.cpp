@@ -4,6 +4,7 @@
 #include "dirlist.h"
 #include "filelist.h"
 #include "folderentries.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
 #include <QDir>
@@ -52,7 +53,7 @@ class ListsWindow : public oc::Window {
 
 } // namespace
 
-class tst_folderreads : public QObject {
+class tst_folderreads : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase();

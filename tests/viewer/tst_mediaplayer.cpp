@@ -5,6 +5,7 @@
 // on, "" empties it, and nothing of the media framework is made before the
 // first file.
 #include "mediaplayer.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QMediaPlayer>
 #include <QSignalSpy>
@@ -32,14 +33,18 @@ bool playsThrough(MediaPlayer& p, QSignalSpy& states, QSignalSpy& statuses, bool
 }
 } // namespace
 
-class TestMediaPlayer : public QObject {
+class TestMediaPlayer : public octest::TestCase {
     Q_OBJECT
     QTemporaryDir m_dir;
     octest::MessageBoxRecorder* m_boxes = nullptr;
 
   private Q_SLOTS:
     void init() { m_boxes = new octest::MessageBoxRecorder; }
-    void cleanup() { delete m_boxes; }
+    void cleanup()
+    {
+        delete m_boxes;
+        TestCase::cleanup();
+    }
 
     void nothingOfTheFrameworkBeforeTheFirstFile()
     {

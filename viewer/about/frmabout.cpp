@@ -5,7 +5,6 @@
 #include "layouttable.h"
 #include "messagebox.h"
 #include "program.h"
-#include "twips.h"
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>

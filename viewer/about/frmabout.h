@@ -6,8 +6,6 @@
 
 #include "registry.h"
 #include "window.h"
-#include <array>
-
 #include <memory>
 
 class frmAbout : public oc::Window {

@@ -10,7 +10,6 @@
 #include "mediaplayer.h"
 #include "program.h"
 #include "settings.h"
-#include "twips.h"
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QTimer>

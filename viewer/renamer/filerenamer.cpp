@@ -11,7 +11,6 @@
 #include "messagebox.h"
 #include "program.h"
 #include "renamefile.h"
-#include "twips.h"
 #include "volumes.h"
 #include <QAction>
 #include <QGroupBox>

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# "cmake --install --strip" into a scratch root: exactly the expected files,
+# real stripped programs in bin/, and the installed program runs from there.
+set -euo pipefail
+: "${OC_BUILD:?}" "${OC_SOURCE:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install_tree FAILED: $*" >&2; exit 1; }
+
+DESTDIR="$work/root" cmake --install "$OC_BUILD" --prefix /usr --strip >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "cmake --install"; }
+
+(cd "$work/root/usr" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort) >"$work/got.txt"
+grep -v '^#' "$OC_SOURCE/tests/packaging/install-files.txt" | LC_ALL=C sort >"$work/want.txt"
+diff -u "$work/want.txt" "$work/got.txt" || fail "the install tree is not the expected one"
+
+for prog in ocellan picturade; do
+    f="$work/root/usr/bin/$prog"
+    [ -f "$f" ] && [ ! -L "$f" ] && [ -x "$f" ] || fail "bin/$prog is not a real executable"
+    if command -v file >/dev/null; then
+        file -b "$f" | grep -q ', stripped' || fail "bin/$prog is not stripped: $(file -b "$f")"
+    fi
+done
+# The build-tree program is the unstripped one; the installed one is the same program.
+[ "$(stat -c %s "$work/root/usr/bin/ocellan")" -lt "$(stat -c %s "$OC_BUILD/bin/Ocellan")" ] ||
+    fail "the installed ocellan is no smaller than the build's"
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/ocellan" --version)
+[ "$out" = "Ocellan $OC_VERSION" ] || fail "installed ocellan --version said: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/picturade" --version)
+[ "$out" = "Picturade $OC_VERSION" ] || fail "installed picturade --version said: $out"
+echo "install_tree: ok"

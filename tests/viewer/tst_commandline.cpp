@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Ocellan's and Picturade's command lines: a path opened in the running main
+// window, and the programs themselves run with --help, --version, a bad
+// option and no display at all.
+#include "dirlist.h"
+#include "filelist.h"
+#include "imageframe.h"
+#include "main.h"
+#include "picture.h"
+#include "program.h"
+#include "services.h"
+#include "testcase.h"
+#include "testsupport.h"
+#include "window.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+#include <unistd.h>
+
+class tst_commandline : public octest::TestCase {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+    void openPath_data();
+    void openPath();
+    void programRun_data();
+    void programRun();
+
+  private:
+    QTemporaryDir* m_dir = nullptr;
+    QString m_root;
+    QString m_oldCurrent;
+    octest::MessageBoxRecorder* m_boxes = nullptr;
+    octest::EndProgramRecorder* m_end = nullptr;
+};
+
+// root/prog: the program folder (default picture 64 x 48, one picture).
+// root/pics: small.bmp (fits the frame), big.jpg (does not), broken.jpg (not
+// a picture inside), notes.txt (not a picture type), secret.jpg (unreadable),
+// sub/one.jpg. root/locked: a folder nobody may list. root/link: a link to
+// pics/sub.
+void tst_commandline::init()
+{
+    m_dir = new QTemporaryDir;
+    m_root = m_dir->path();
+    QDir root(m_root);
+    root.mkpath("prog/images");
+    root.mkpath("pics/sub");
+    root.mkpath("locked");
+    octest::writePicture(m_root + "/prog/images/Lab.jpg", 64, 48, Qt::yellow);
+    octest::writePicture(m_root + "/prog/start.jpg", 30, 30);
+    octest::writePicture(m_root + "/pics/small.bmp", 100, 80, Qt::blue);
+    octest::writePicture(m_root + "/pics/big.jpg", 400, 300, Qt::green);
+    octest::writeFile(m_root + "/pics/broken.jpg", "no picture in here");
+    octest::writeFile(m_root + "/pics/notes.txt", "text");
+    octest::writePicture(m_root + "/pics/secret.jpg", 20, 20);
+    octest::writePicture(m_root + "/pics/sub/one.jpg", 10, 10);
+    QFile::link(m_root + "/pics/sub", m_root + "/link");
+    QFile::setPermissions(m_root + "/pics/secret.jpg", {});
+    QFile::setPermissions(m_root + "/locked", {});
+    m_oldCurrent = QDir::currentPath();
+    // Relative paths on the command line are relative to the current folder.
+    QDir::setCurrent(m_root);
+    oc::setProgramFolder(m_root + "/prog");
+    oc::setProgramTitle("Ocellan");
+    m_boxes = new octest::MessageBoxRecorder;
+    m_end = new octest::EndProgramRecorder;
+    oc::services().lastWindowGone = [] {};
+}
+
+void tst_commandline::cleanup()
+{
+    oc::Windows::destroyAll();
+    QDir::setCurrent(m_oldCurrent);
+    QFile::setPermissions(m_root + "/locked",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    delete m_end;
+    delete m_boxes;
+    delete m_dir;
+    TestCase::cleanup();
+}
+
+void tst_commandline::openPath_data()
+{
+    // folder: where the lists end ("prog" is where start-up put them);
+    // mode -1: the default picture still stretched from start-up.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("deniedToRootToo");
+    const QSize lab(64, 48);
+    const QStringList none;
+    const QString absolutePics = "@/pics"; // "@" stands for the test's root folder
+
+    QTest::newRow("folder") << "pics"
+                            << "pics" << QString() << lab << -1 << QString() << none << true;
+    QTest::newRow("folder, absolute")
+        << absolutePics << "pics" << QString() << lab << -1 << QString() << none << true;
+    QTest::newRow("folder with a trailing slash")
+        << "pics/sub/"
+        << "pics/sub" << QString() << lab << -1 << QString() << none << true;
+    QTest::newRow("picture that fits: clipped")
+        << "pics/small.bmp"
+        << "pics"
+        << "small.bmp" << QSize(100, 80) << int(oc::ImageFrame::Clip) << QString() << none << true;
+    QTest::newRow("picture too wide: zoomed")
+        << "@/pics/big.jpg"
+        << "pics"
+        << "big.jpg" << QSize(400, 300) << int(oc::ImageFrame::Zoom) << QString() << none << true;
+    QTest::newRow("picture by a winding path")
+        << "pics/sub/../sub/one.jpg"
+        << "pics/sub"
+        << "one.jpg" << QSize(10, 10) << int(oc::ImageFrame::Clip) << QString() << none << true;
+    QTest::newRow("through a link, then up")
+        << "link/../small.bmp"
+        << "pics"
+        << "small.bmp" << QSize(100, 80) << int(oc::ImageFrame::Clip) << QString() << none << true;
+    QTest::newRow("not a picture inside: the click's message")
+        << "pics/broken.jpg"
+        << "pics"
+        << "broken.jpg" << QSize() << int(oc::ImageFrame::Clip) << QString()
+        << QStringList{"Could not find the requested file."} << true;
+    QTest::newRow("not a picture type: folder only")
+        << "pics/notes.txt"
+        << "pics" << QString() << lab << -1 << "pics/notes.txt: not among the picture files" << none
+        << true;
+    QTest::newRow("missing picture") << "pics/none.jpg"
+                                     << "prog" << QString() << lab << -1
+                                     << "pics/none.jpg: No such file or directory" << none << true;
+    QTest::newRow("missing folder") << "nowhere/at/all"
+                                    << "prog" << QString() << lab << -1
+                                    << "nowhere/at/all: No such file or directory" << none << true;
+    QTest::newRow("not a file or folder")
+        << "/dev/null"
+        << "prog" << QString() << lab << -1 << "/dev/null: not a folder or a picture file" << none
+        << true;
+    QTest::newRow("unreadable folder")
+        << "locked"
+        << "prog" << QString() << lab << -1 << "locked: Permission denied" << none << false;
+    QTest::newRow("unreadable picture") << "pics/secret.jpg"
+                                        << "prog" << QString() << lab << -1
+                                        << "pics/secret.jpg: Permission denied" << none << false;
+}
+
+void tst_commandline::openPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(QString, current);
+    QFETCH(QSize, picture);
+    QFETCH(int, mode);
+    QFETCH(QString, why);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, deniedToRootToo);
+    if (!deniedToRootToo && ::geteuid() == 0)
+        QSKIP("the superuser reads every file and folder, so nothing here is unreadable to it");
+    path.replace("@", m_root);
+    why.replace("@", m_root);
+
+    Main* m = oc::Windows::startUp<Main>();
+    const QString said = m->openPath(path);
+
+    if (why.isEmpty())
+        QCOMPARE(said, QString());
+    else
+        QVERIFY2(said.startsWith(why), qPrintable(said));
+    const QString shown = m_root + "/" + folder;
+    QCOMPARE(octest::control<oc::DirList>(m, "Dir1")->Path(), shown);
+    QCOMPARE(octest::control<oc::FileList>(m, "File1")->Path(), shown);
+    QCOMPARE(octest::control<oc::FileList>(m, "File1")->FileName(), current);
+    const oc::ImageFrame* frame = octest::control<oc::ImageFrame>(m, "Image1");
+    if (picture.isValid())
+        QCOMPARE(frame->Picture().pixelSize(), picture);
+    else
+        QCOMPARE(frame->Picture().Handle(), 0L);
+    QCOMPARE(frame->PictureSizeMode(), mode < 0 ? int(oc::ImageFrame::Stretch) : mode);
+    QCOMPARE(m_boxes->texts(), boxes);
+    QVERIFY(m->isVisible());
+}
+
+void tst_commandline::programRun_data()
+{
+    // display: "none" (no DISPLAY, no WAYLAND_DISPLAY, no platform) or
+    // "offscreen"; running: the program must still be running once stderr
+    // says what it should.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("running");
+    const QString version = QStringLiteral(OCELLAN_VERSION).replace(".", "\\.");
+    const QString noDisplay = "^%1: a graphical display is needed, and DISPLAY and "
+                              "WAYLAND_DISPLAY are both unset\\n$";
+
+    for (const QString& program : {QStringLiteral("Ocellan"), QStringLiteral("Picturade")}) {
+        const QString command = program.toLower();
+        const QByteArray p = program.toUtf8();
+        const QString usage = "^Usage: \\S*" + program + " \\[options\\]" +
+                              (program == "Ocellan" ? " \\[path\\]" : "") + "\\n";
+        QTest::newRow(p + " --help, no display")
+            << program << QStringList{"--help"} << "none" << 0 << usage << "^$" << false;
+        QTest::newRow(p + " -h, no display")
+            << program << QStringList{"-h"} << "none" << 0 << usage << "^$" << false;
+        QTest::newRow(p + " --version, no display") << program << QStringList{"--version"} << "none"
+                                                    << 0 << "^" + program + " " + version + "\\n$"
+                                                    << "^$" << false;
+        QTest::newRow(p + " -v, no display")
+            << program << QStringList{"-v"} << "none" << 0 << "^" + program + " " + version + "\\n$"
+            << "^$" << false;
+        QTest::newRow(p + " without a display")
+            << program << QStringList{} << "none" << 1 << "^$" << noDisplay.arg(command) << false;
+        // Qt's own single-dash options are words, not letters: -reverse is not -v.
+        QTest::newRow(p + " with a Qt option, without a display")
+            << program << QStringList{"-reverse"} << "none" << 1 << "^$" << noDisplay.arg(command)
+            << false;
+        QTest::newRow(p + " with an unknown option")
+            << program << QStringList{"--bogus"} << "offscreen" << 1 << "^$"
+            << "^" + command + ": Unknown option 'bogus'\\." << false;
+    }
+    QTest::newRow("Ocellan with a path, without a display")
+        << "Ocellan" << QStringList{"/"} << "none" << 1 << "^$" << QString(noDisplay).arg("ocellan")
+        << false;
+    QTest::newRow("Ocellan with a missing path: the window stays")
+        << "Ocellan" << QStringList{"/no/such/picture.jpg"} << "offscreen" << 0 << "^$"
+        << "ocellan: /no/such/picture.jpg: No such file or directory\\n"
+        << true;
+    QTest::newRow("Picturade given a file")
+        << "Picturade" << QStringList{"a.jpg"} << "offscreen" << 1 << "^$"
+        << "^picturade: takes no arguments, but was given \"a.jpg\"" << false;
+}
+
+void tst_commandline::programRun()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(bool, running);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    if (display == "offscreen") env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", m_root + "/config");
+    env.insert("XDG_DATA_HOME", m_root + "/data");
+    env.insert("XDG_RUNTIME_DIR", m_root + "/run");
+    QDir().mkpath(m_root + "/run");
+    QFile::setPermissions(m_root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess proc;
+    proc.setProcessEnvironment(env);
+    proc.setWorkingDirectory(m_root);
+    proc.start(QStringLiteral(OC_BIN_DIR) + "/" + program, arguments);
+    QVERIFY2(proc.waitForStarted(10000), qPrintable(proc.errorString()));
+    QString stdErr;
+    if (running) {
+        const QRegularExpression want(err);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (stdErr += QString::fromLocal8Bit(proc.readAllStandardError()), stdErr.contains(want)),
+            20000);
+        QCOMPARE(proc.state(), QProcess::Running);
+        proc.kill();
+        proc.waitForFinished(10000);
+        return;
+    }
+    QVERIFY(proc.waitForFinished(20000));
+    QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
+    const QString stdOut = QString::fromLocal8Bit(proc.readAllStandardOutput());
+    stdErr = QString::fromLocal8Bit(proc.readAllStandardError());
+    QVERIFY2(QRegularExpression(out).match(stdOut).hasMatch(), qPrintable(stdOut));
+    QVERIFY2(QRegularExpression(err).match(stdErr).hasMatch(), qPrintable(stdErr));
+    QCOMPARE(proc.exitCode(), status);
+}
+
+QTEST_MAIN(tst_commandline)
+#include "tst_commandline.moc"

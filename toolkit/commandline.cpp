@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commandline.h"
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace oc {
+
+namespace {
+
+// The value of one of Qt's own options ("-platform xcb", "--platform=xcb").
+QString qtOptionValue(const QStringList& arguments, const QString& name)
+{
+    QString value;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        for (const QString& dash : {QStringLiteral("-"), QStringLiteral("--")}) {
+            const QString option = dash + name;
+            if (a == option && i + 1 < arguments.size())
+                value = arguments.at(i + 1);
+            else if (a.startsWith(option + "="))
+                value = a.mid(option.size() + 1);
+        }
+    }
+    return value;
+}
+
+void addOptions(QCommandLineParser& parser, const CommandLineSyntax& syntax)
+{
+    // Qt's own options are single-dash words; read compacted, "-reverse"
+    // would mean -v and "-stylesheet" -h.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(syntax.description);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    if (!syntax.pathsName.isEmpty())
+        parser.addPositionalArgument(syntax.pathsName, syntax.pathsHelp,
+                                     "[" + syntax.pathsName + "]");
+}
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+} // namespace
+
+bool displayMissing(const QStringList& arguments, const QProcessEnvironment& env)
+{
+    QString platform = qtOptionValue(arguments, "platform");
+    if (platform.isEmpty()) platform = env.value("QT_QPA_PLATFORM");
+    // "wayland;xcb" tries each in turn; "offscreen:fontengine=freetype" has options.
+    bool needsDisplay = true;
+    for (const QString& entry : platform.split(';', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(':', 0, 0).trimmed();
+        if (name != "xcb" && !name.startsWith("wayland")) needsDisplay = false;
+    }
+    if (!needsDisplay) return false;
+    return env.value("DISPLAY").isEmpty() && env.value("WAYLAND_DISPLAY").isEmpty() &&
+           qtOptionValue(arguments, "display").isEmpty();
+}
+
+CommandLine::CommandLine(CommandLineSyntax syntax) : m_syntax(std::move(syntax)) {}
+
+bool CommandLine::preflight(int argc, char** argv, int* exitStatus) const
+{
+    const QStringList arguments = argumentList(argc, argv);
+    QCommandLineParser parser;
+    addOptions(parser, m_syntax);
+    // Qt's options are still among the arguments, so unknown ones are no
+    // fault yet; only --help and --version are read here.
+    parser.parse(arguments);
+    if (parser.isSet("help") || parser.isSet("version")) {
+        // A core application touches no display; the help text wants one
+        // for the program's name.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(m_syntax.title);
+        QCoreApplication::setApplicationVersion(m_syntax.version);
+        const QString text = parser.isSet("help") ? parser.helpText()
+                                                  : m_syntax.title + " " + m_syntax.version + "\n";
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        *exitStatus = 0;
+        return false;
+    }
+    if (displayMissing(arguments, QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr,
+                     "%s: a graphical display is needed, and DISPLAY and "
+                     "WAYLAND_DISPLAY are both unset\n",
+                     qPrintable(m_syntax.command));
+        *exitStatus = 1;
+        return false;
+    }
+    return true;
+}
+
+bool CommandLine::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    addOptions(parser, m_syntax);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s: %s Try %s --help.\n", qPrintable(m_syntax.command),
+                     qPrintable(parser.errorText()), qPrintable(m_syntax.command));
+        return false;
+    }
+    m_paths = parser.positionalArguments();
+    if (m_syntax.pathsName.isEmpty() && !m_paths.isEmpty()) {
+        std::fprintf(stderr, "%s: takes no arguments, but was given \"%s\" (see %s --help)\n",
+                     qPrintable(m_syntax.command), qPrintable(m_paths.first()),
+                     qPrintable(m_syntax.command));
+        return false;
+    }
+    return true;
+}
+
+} // namespace oc
