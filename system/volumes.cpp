@@ -3,9 +3,6 @@
 #include "services.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
-#include <QStorageInfo>
-#include <algorithm>
 #include <map>
 
 namespace oc {
@@ -18,43 +15,12 @@ std::map<QString, QString>& lastFolders()
     return m;
 }
 
-bool isRealFileSystem(const QStorageInfo& si)
-{
-    static const QSet<QByteArray> pseudo = {
-        "proc",        "sysfs",           "devtmpfs", "devpts",    "cgroup",      "cgroup2",
-        "securityfs",  "pstore",          "bpf",      "tracefs",   "debugfs",     "mqueue",
-        "hugetlbfs",   "fusectl",         "configfs", "autofs",    "binfmt_misc", "rpc_pipefs",
-        "nsfs",        "efivarfs",        "squashfs", "overlay",   "tmpfs",       "ramfs",
-        "fuse.portal", "fuse.gvfsd-fuse", "nfsd",     "selinuxfs", "none"};
-    if (pseudo.contains(si.fileSystemType())) return false;
-    const QString root = si.rootPath();
-    static const QStringList systemPlaces = {"/proc",     "/sys",  "/dev",    "/run",
-                                             "/boot/efi", "/snap", "/var/lib"};
-    for (const QString& p : systemPlaces)
-        if (root == p || root.startsWith(p + '/'))
-            return root.startsWith(QLatin1String("/run/media/"));
-    return true;
-}
-
-QList<Volume> realVolumes()
-{
-    QList<Volume> out;
-    out.append(Volume{"/", QString()});
-    for (const QStorageInfo& si : QStorageInfo::mountedVolumes()) {
-        if (!si.isValid() || si.rootPath() == "/" || !isRealFileSystem(si)) continue;
-        out.append(Volume{si.rootPath(), si.name()});
-    }
-    std::sort(out.begin() + 1, out.end(),
-              [](const Volume& a, const Volume& b) { return a.root < b.root; });
-    return out;
-}
-
 } // namespace
 
 QList<Volume> volumes()
 {
     const auto& replaced = services().volumes;
-    return replaced ? replaced() : realVolumes();
+    return replaced ? replaced() : systemVolumes();
 }
 
 bool isSystemDriveText(const QString& text)
@@ -65,16 +31,17 @@ bool isSystemDriveText(const QString& text)
 
 Volume volumeOf(const QString& path)
 {
-    Volume best{"/", QString()};
+    const QString system = systemDriveRoot();
+    Volume best{system, QString()};
     for (const Volume& v : volumes()) {
-        if (v.root == "/") {
+        if (v.root == system) {
             best = v;
             break;
         }
     }
-    int bestLen = 1;
+    qsizetype bestLen = system.size();
     for (const Volume& v : volumes()) {
-        if (v.root == "/") continue;
+        if (v.root == system) continue;
         if ((path == v.root || path.startsWith(v.root + '/')) && v.root.size() > bestLen) {
             best = v;
             bestLen = v.root.size();
@@ -87,7 +54,7 @@ bool volumeForDriveText(const QString& driveText, Volume* out)
 {
     const QList<Volume> all = volumes();
     if (isSystemDriveText(driveText)) {
-        *out = all.isEmpty() ? Volume{"/", QString()} : all.first();
+        *out = all.isEmpty() ? Volume{systemDriveRoot(), QString()} : all.first();
         return true;
     }
     for (const Volume& v : all) {
