@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "volumes.h"
 #include "services.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <map>
 
 namespace oc {
@@ -15,12 +17,29 @@ std::map<QString, QString>& lastFolders()
     return m;
 }
 
+// Reading the mount table costs milliseconds, and one step of the program (its
+// start-up, a drive change) asks for it dozens of times: it is read once per
+// step, and afresh once the program has waited for events again.
+QList<Volume> g_mounted;
+bool g_mountedValid = false;
+
+QList<Volume> mountedVolumes()
+{
+    if (g_mountedValid) return g_mounted;
+    g_mounted = systemVolumes();
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        g_mountedValid = true;
+        QTimer::singleShot(0, app, [] { g_mountedValid = false; });
+    }
+    return g_mounted;
+}
+
 } // namespace
 
 QList<Volume> volumes()
 {
     const auto& replaced = services().volumes;
-    return replaced ? replaced() : systemVolumes();
+    return replaced ? replaced() : mountedVolumes();
 }
 
 bool isSystemDriveText(const QString& text)

@@ -96,7 +96,8 @@ void tst_main::startUp()
         QVERIFY(!loaded[i]->isVisible());
     QCOMPARE(c.Dir1->Path(), m_dir->path());
     QCOMPARE(c.File1->Path(), m_dir->path());
-    QCOMPARE(c.File1->Pattern(), QString("*.JPG;*.BMP;*.GIF;*.DIB"));
+    QCOMPARE(c.File1->Pattern(),
+             QString("*.JPG;*.BMP;*.GIF;*.DIB;*.JPEG;*.PNG;*.WEBP;*.TIF;*.TIFF"));
     QCOMPARE(c.File1->names(), QStringList{"a.jpg"});
     QCOMPARE(c.File1->FileName(), QString());
     QCOMPARE(c.Image1->PictureSizeMode(), 1);
@@ -232,11 +233,15 @@ void tst_main::filters()
 {
     QFETCH(QString, entry);
     QFETCH(QStringList, listed);
-    for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png"})
+    for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png",
+                          "i.WEBP", "j.tif", "k.Tiff", "l.txt"})
         octest::writeFile(m_dir->path() + "/" + n, "x");
     Main* m = start();
     const octest::MainControls c(m);
-    QCOMPARE(c.File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "g.dib"}));
+    // At start-up the classic types and the further ones the loader reads;
+    // the menu's commands keep to their one type each.
+    QCOMPARE(c.File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg",
+                                            "g.dib", "h.png", "i.WEBP", "j.tif", "k.Tiff"}));
     octest::choose(m, qPrintable(entry));
     QCOMPARE(c.File1->names(), listed);
     // The hidden combo box's click sets its trimmed text as the pattern.
