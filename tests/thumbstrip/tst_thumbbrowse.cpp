@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 using oc::OleColor;
 using oc::PropBag;
