@@ -19,6 +19,9 @@ QFont classicFont(const QString& family, double points, bool bold = false, bool 
 /// classic one and the text would run past the label's edges, narrows the
 /// face just enough (its height and size stay) to show the text whole.
 void setFittedText(QLabel* label, const QString& text);
+/// The classic default face of a window and of its controls that name no
+/// font: "MS Sans Serif", 8.25 points. The fixed layouts were measured for it.
+QFont classicWindowFont();
 
 /// A check box whose value is 0, 1 or 2 (greyed) and whose Click fires on every
 /// real change of the value, also when code sets it.
