@@ -68,7 +68,7 @@ bool HeifHandler::canRead() const
 {
     const QByteArray f = formatOf(device());
     if (f.isEmpty()) return false;
-    const_cast<HeifHandler*>(this)->setFormat(f);
+    setFormat(f);
     return true;
 }
 
