@@ -11,6 +11,7 @@
 #include "main.h"
 #include "mediaplayer.h"
 #include "program.h"
+#include "services.h"
 #include "window.h"
 #include <QApplication>
 #include <QAudioOutput>
@@ -140,7 +141,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf("--probe");
     if (at >= 0 && at + 1 < args.size()) return probe(args[at + 1] == "eager");
-    oc::setEndProgramHook([](int) {});
+    oc::services().endProgram = [](int) {};
     QTemporaryDir dir;
     benchStartUp(dir.path(), args.contains("--quick"));
     benchFirstFile(dir.path());

@@ -4,19 +4,38 @@
 //  1. a photo larger than the screen, decoded only where the screen shows it,
 //     against decoding it whole;
 //  2. the playlist store: appending entries one by one (each write reaches the
-//     disk before the next), at growing list lengths, per entry.
+//     disk before the next), at growing list lengths, per entry;
+//  3. Add All of a folder, from the click until the last entry is listed and
+//     on disk, against plain appends of the same entries synced once;
+//  4. start-up to the editor shown, against a bare Qt window with a menu bar,
+//     from a small folder and from one of 100,000 files.
+//   bench_picturade [--quick]
+#include "dirlist.h"
+#include "form1.h"
 #include "picturepart.h"
+#include "program.h"
+#include "services.h"
 #include "settings.h"
 #include "showstore.h"
+#include "window.h"
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QListWidget>
 #include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -79,14 +98,135 @@ void appendCost()
     }
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void makeFiles(const QString& dir, int n, const char* suffix)
+{
+    QDir().mkpath(dir);
+    for (int i = 0; i < n; ++i) {
+        const QByteArray name = QFile::encodeName(dir + QString("/IMG_%1.%2").arg(i).arg(suffix));
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+// The floor: the same keys in the same order, through the same QSettings,
+// reaching the disk once.
+double plainAppendsMs(const QStringList& paths)
+{
+    const QString file = oc::settingsFilePath("PicturadePlain");
+    QFile::remove(file);
+    QElapsedTimer t;
+    t.start();
+    {
+        QSettings s(file, QSettings::IniFormat);
+        for (int i = 1; i <= paths.size(); ++i) {
+            s.setValue("pictures/HowMany", QString::number(i));
+            s.setValue("pictures/" + QString::number(i), paths[i - 1]);
+        }
+        s.sync();
+    }
+    return millis(t);
+}
+
+double addAllMs(const QString& dir)
+{
+    QFile::remove(oc::settingsFilePath(ShowStore::Application));
+    Form1* f = oc::Windows::startUp<Form1>();
+    f->findChild<oc::DirList*>("Dir1")->setPath(dir);
+    auto* list = f->findChild<QListWidget*>("List1");
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    f->findChild<QPushButton*>("Command6")->click();
+    list->scrollToBottom();
+    QCoreApplication::processEvents();
+    list->viewport()->repaint();
+    const double ms = millis(t);
+    oc::Windows::destroyAll();
+    return ms;
+}
+
+void addAllCost(const QString& root, int reps)
+{
+    std::printf("Add All to the last entry listed and on disk, against plain appends synced once\n"
+                "(medians of %d interleaved runs):\n",
+                reps);
+    double firstPerEntry = 0;
+    for (int n : {100, 1000}) {
+        const QString dir = root + QString("/add%1").arg(n);
+        makeFiles(dir, n, "jpg");
+        QStringList paths;
+        for (int i = 0; i < n; ++i)
+            paths.append(dir + QString("/IMG_%1.jpg").arg(i));
+        std::vector<double> plain, ours;
+        for (int rep = 0; rep < reps; ++rep) {
+            plain.push_back(plainAppendsMs(paths));
+            ours.push_back(addAllMs(dir));
+        }
+        const double p = median(plain), o = median(ours);
+        const double perEntry = o / n;
+        if (firstPerEntry == 0) firstPerEntry = perEntry;
+        std::printf("  %5d files: plain %7.1f ms, Add All %7.1f ms, ratio %.2f (aim <= 2); "
+                    "%.3f ms per entry, x%.2f of 100 files (aim: no growth)\n",
+                    n, p, o, o / p, perEntry, perEntry / firstPerEntry);
+    }
+}
+
+void startUpCost(const QString& root, int reps)
+{
+    std::printf("Start-up to the editor shown, against a bare main window with a menu bar\n"
+                "(each a whole process; medians of %d interleaved runs):\n",
+                reps);
+    const QString probe = QCoreApplication::applicationDirPath() + "/startup_probe_picturade";
+    const QString many = root + "/many";
+    makeFiles(many, 100000, "JPG");
+    const QString small = root + "/small";
+    makeFiles(small, 20, "jpg");
+    auto run = [&](const QStringList& args, const QString& workDir) {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.setWorkingDirectory(workDir);
+        p.start(probe, args);
+        p.waitForFinished(60000);
+        if (p.exitCode() != 0) std::printf("  (probe failed)\n");
+        return millis(t);
+    };
+    for (const QString& dir : {small, many}) {
+        std::vector<double> bare, picturade;
+        for (int i = 0; i < reps; ++i) {
+            bare.push_back(run({"--bare"}, dir));
+            picturade.push_back(run({}, dir));
+        }
+        std::printf(
+            "  from a folder of %6lld files: bare %6.1f ms, Picturade %6.1f ms, ratio %.2f\n",
+            qlonglong(QDir(dir).count()) - 2, median(bare), median(picturade),
+            median(picturade) / median(bare));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
+    // Before the application reads it, and for the probes it starts.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Picturade");
+    oc::setProgramTitle("Picturade");
+    oc::services().endProgram = [](int) {};
+    const bool quick = app.arguments().contains("--quick");
+    startUpCost(dir.path(), quick ? 3 : 11);
+    addAllCost(dir.path(), quick ? 3 : 7);
     decodeCost(dir.path());
     appendCost();
     return 0;

@@ -13,6 +13,7 @@
 #include "program.h"
 #include "renamefile.h"
 #include "renamerules.h"
+#include "services.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -128,7 +129,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    oc::setMessageBoxHook([](const oc::MessageBoxCall&) { return oc::IdOk; });
+    oc::services().messageBox = [](const oc::MessageBoxCall&) { return oc::IdOk; };
     QTemporaryDir root;
     const Renamer w(oc::Windows::get<FileRenamer>());
 

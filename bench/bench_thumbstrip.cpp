@@ -13,6 +13,7 @@
 #include "filelist.h"
 #include "main.h"
 #include "program.h"
+#include "services.h"
 #include "thumbbrowse.h"
 #include <QAction>
 #include <QApplication>
@@ -103,7 +104,7 @@ Main* startMain(const QString& folder)
     // The program folder is the photo folder, so the file list starts on it.
     oc::setProgramFolder(folder);
     oc::setProgramTitle("Ocellan");
-    oc::Windows::setLastWindowGoneHook([] {});
+    oc::services().lastWindowGone = [] {};
     Main* m = oc::Windows::startUp<Main>();
     oc::DoEvents();
     return m;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Ocellan's main window: showing a large photo, starting up, listing a folder.
+// Ocellan's main window: starting up, opening a folder of many files, showing
+// a large photo.
 //   bench_viewer [--quick]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "dirlist.h"
 #include "filelist.h"
 #include "imageframe.h"
 #include "main.h"
 #include "program.h"
+#include "services.h"
 #include "window.h"
 #include <QApplication>
 #include <QDir>
@@ -93,7 +96,7 @@ void benchClick(const QString& folder, bool quick)
     oc::Windows::destroyAll();
 }
 
-void benchStartUp(const QString& folder, bool quick)
+void benchStartUp(const QString& folder, const QString& many, bool quick)
 {
     std::printf("Start-up to the main window shown, against a bare main window with a menu bar\n"
                 "(each a whole process, started the same way):\n");
@@ -118,7 +121,6 @@ void benchStartUp(const QString& folder, bool quick)
     std::printf("  bare %.1f ms, Ocellan %.1f ms, ratio %.2f (aim <= 1.5)\n", median(bare),
                 median(ocellan), median(ocellan) / median(bare));
     // Started from a folder of many files: the lists must not read it.
-    const QString many = folder + "/many";
     std::vector<double> manyBare, manyOcellan;
     for (int i = 0; i < std::min(reps, 5); ++i) {
         manyBare.push_back(run({"--bare"}, many));
@@ -129,9 +131,8 @@ void benchStartUp(const QString& folder, bool quick)
                 median(manyOcellan) / median(manyBare));
 }
 
-void makeManyFiles(const QString& folder, int n)
+void makeManyFiles(const QString& dir, int n)
 {
-    const QString dir = folder + "/many";
     QDir().mkpath(dir);
     for (int i = 0; i < n; ++i) {
         const QByteArray name = QFile::encodeName(dir + QString("/IMG_%1.JPG").arg(i));
@@ -140,34 +141,68 @@ void makeManyFiles(const QString& folder, int n)
     }
 }
 
-void benchListing(const QString& folder, int n)
+// The floor of any listing in natural order: the names read and sorted, and
+// nothing else.
+double readdirAndSortMs(const QString& dir, int n)
 {
-    std::printf("File1 listing of %d files, against readdir plus sort:\n", n);
-    const QString dir = folder + "/many";
-    std::vector<double> plain, list;
-    oc::FileList files;
-    files.setPattern("*.JPG;*.BMP;*.GIF;*.DIB");
-    for (int rep = 0; rep < 5; ++rep) {
-        QElapsedTimer t;
-        t.start();
-        std::vector<std::string> names;
-        if (DIR* d = ::opendir(QFile::encodeName(dir).constData())) {
-            while (dirent* e = ::readdir(d))
-                if (e->d_name[0] != '.') names.emplace_back(e->d_name);
-            ::closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        plain.push_back(t.nsecsElapsed() / 1e6);
-
-        files.setPath(folder);
-        t.restart();
-        files.setPath(dir);
-        QCoreApplication::processEvents();
-        list.push_back(t.nsecsElapsed() / 1e6);
-        if (files.ListCount() != n) std::printf("  (listed %d of %d)\n", files.ListCount(), n);
+    QElapsedTimer t;
+    t.start();
+    std::vector<QString> names;
+    names.reserve(n);
+    if (DIR* d = ::opendir(QFile::encodeName(dir).constData())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.') names.push_back(QString::fromUtf8(e->d_name));
+        ::closedir(d);
     }
-    std::printf("  readdir+sort %.1f ms, File1 %.1f ms, ratio %.2f (aim <= 3)\n", median(plain),
-                median(list), median(list) / median(plain));
+    std::sort(names.begin(), names.end(), oc::naturalLess);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (int(names.size()) != n) std::printf("  (read %zu of %d)\n", names.size(), n);
+    return ms;
+}
+
+// What the user waits for: a folder opened in Dir1 until File1, shown, has
+// painted its names.
+void benchFolderChange(const QString& folder, const std::vector<int>& sizes, int reps)
+{
+    std::printf("Dir1 change to File1 painted, against readdir plus natural case-blind sort\n"
+                "(medians of %d interleaved runs):\n",
+                reps);
+    oc::setProgramFolder(folder);
+    Main* m = oc::Windows::startUp<Main>();
+    if (!QTest::qWaitForWindowExposed(m)) std::printf("  (window not shown)\n");
+    auto* dirs = m->findChild<oc::DirList*>("Dir1");
+    auto* files = m->findChild<oc::FileList*>("File1");
+    double firstRatio = 0, firstRef = 0, firstList = 0;
+    for (int n : sizes) {
+        const QString dir = folder + QString("/many%1").arg(n);
+        std::vector<double> ref, list;
+        for (int rep = 0; rep < reps; ++rep) {
+            ref.push_back(readdirAndSortMs(dir, n));
+            dirs->setPath(folder);
+            QCoreApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            dirs->setPath(dir);
+            QCoreApplication::processEvents();
+            files->viewport()->repaint();
+            list.push_back(t.nsecsElapsed() / 1e6);
+            if (files->ListCount() != n)
+                std::printf("  (listed %d of %d)\n", files->ListCount(), n);
+        }
+        const double r = median(ref), l = median(list);
+        std::printf("  %6d files: readdir+sort %7.1f ms, Dir1 to File1 painted %7.1f ms, "
+                    "ratio %.2f (aim <= 1.3)\n",
+                    n, r, l, l / r);
+        if (firstRatio == 0) {
+            firstRatio = l / r;
+            firstRef = r;
+            firstList = l;
+        } else {
+            std::printf("  growth from %d: reference x%.1f, Dir1 to File1 x%.1f (aim: no worse)\n",
+                        sizes.front(), r / firstRef, l / firstList);
+        }
+    }
+    oc::Windows::destroyAll();
 }
 
 } // namespace
@@ -178,16 +213,18 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ocellan");
-    oc::setEndProgramHook([](int) {});
+    oc::services().endProgram = [](int) {};
     QImageReader::setAllocationLimit(0); // the reference decodes 8000 x 6000 at full size
     const bool quick = app.arguments().contains("--quick");
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("images");
     writePhoto(dir.path() + "/images/Lab.jpg", 960, 720);
-    const int manyFiles = quick ? 20000 : 100000;
-    makeManyFiles(dir.path(), manyFiles);
-    benchStartUp(dir.path(), quick);
+    const std::vector<int> sizes =
+        quick ? std::vector<int>{2000, 20000} : std::vector<int>{10000, 100000};
+    for (int n : sizes)
+        makeManyFiles(dir.path() + QString("/many%1").arg(n), n);
+    benchStartUp(dir.path(), dir.path() + QString("/many%1").arg(sizes.back()), quick);
+    benchFolderChange(dir.path(), sizes, quick ? 5 : 11);
     benchClick(dir.path(), quick);
-    benchListing(dir.path(), manyFiles);
     return 0;
 }

@@ -126,7 +126,8 @@ void Form2::Timer1Tick()
     // An entry that names no picture the loader can read ("0" for a missing
     // entry, "" after a clear, a file moved or damaged) leaves the screen
     // black with its text in the label, and the show goes on.
-    const bool loaded = d->Image1->setPictureFile(st.CurrentPicture);
+    // A picture larger than the screen is shown whole, reduced to fit.
+    const bool loaded = d->Image1->setPictureFile(st.CurrentPicture, client()->size());
     setLabelText(st.CurrentPicture);
     if (loaded) {
         const auto place = showrules::centredPlace(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "showpicture.h"
 #include "inputcodes.h"
+#include "picture.h"
 #include "picturepart.h"
 #include "showrules.h"
 #include "twips.h"
@@ -12,19 +13,21 @@ ShowPicture::ShowPicture(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-bool ShowPicture::setPictureFile(const QString& path)
+bool ShowPicture::setPictureFile(const QString& path, const QSize& bound)
 {
     dropPicture();
     const QSize size = oc::PictureFileSize(path);
     if (!size.isValid()) return false;
     m_path = path;
-    resize(size);
+    m_ownSize = size;
+    resize(bound.isValid() ? showrules::shownSize(size, bound) : size);
     return true;
 }
 
 void ShowPicture::dropPicture()
 {
     m_path.clear();
+    m_ownSize = QSize();
     m_part = QImage();
     m_partRect = QRect();
     update();
@@ -40,6 +43,24 @@ QRect ShowPicture::visiblePart() const
 bool ShowPicture::decodeVisiblePart()
 {
     if (!hasPicture()) return false;
+    if (decode()) return true;
+    dropPicture();
+    return false;
+}
+
+bool ShowPicture::decode()
+{
+    if (reduced()) {
+        if (!m_part.isNull()) return true;
+        // The decoder's cheapest reduction that still covers the shown size;
+        // drawing scales the rest of the way.
+        const oc::Picture picture = oc::LoadPicture(m_path, size());
+        if (picture.isEmpty()) return false;
+        m_part = picture.image();
+        m_partRect = QRect(QPoint(0, 0), m_ownSize);
+        update();
+        return true;
+    }
     const QRect want = visiblePart();
     if (want.isEmpty()) {
         // Nothing of it can be seen; nothing to decode.
@@ -49,10 +70,7 @@ bool ShowPicture::decodeVisiblePart()
     }
     if (!m_part.isNull() && m_partRect.contains(want)) return true;
     QImage img = oc::LoadPicturePart(m_path, want);
-    if (img.isNull()) {
-        dropPicture();
-        return false;
-    }
+    if (img.isNull()) return false;
     m_part = std::move(img);
     m_partRect = QRect(want.topLeft(), m_part.size());
     update();
@@ -72,14 +90,14 @@ void ShowPicture::paintEvent(QPaintEvent*)
 {
     if (!hasPicture()) return;
     // The window may have changed size since the last decode.
-    if (m_part.isNull() || !m_partRect.contains(visiblePart())) {
-        const QImage img = oc::LoadPicturePart(m_path, visiblePart());
-        if (img.isNull()) return;
-        m_part = img;
-        m_partRect = QRect(visiblePart().topLeft(), m_part.size());
-    }
+    if (!decode() || m_part.isNull()) return;
     QPainter p(this);
-    p.drawImage(m_partRect.topLeft(), m_part);
+    if (reduced()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), m_part);
+    } else {
+        p.drawImage(m_partRect.topLeft(), m_part);
+    }
 }
 
 void ShowPicture::mousePressEvent(QMouseEvent* e)

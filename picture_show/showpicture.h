@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The show's plain image control: it takes the size of the picture put into
-// it and draws it at that size, never stretched. A picture larger than the
-// window is decoded only where the window shows it, so an 8000 x 6000 photo
-// on a 1920 x 1080 screen costs a screen-sized decode, not a 190 MB one.
+// it and draws it at that size, never stretched. Given a bound (the screen),
+// a picture larger than it is shown whole, reduced to fit with its
+// proportions kept, and decoded already reduced. Shown at its own size, a
+// picture is decoded only where the window shows it, so a large photo never
+// costs more than a screen-sized decode.
 
 #include <QImage>
 #include <QRect>
@@ -16,8 +18,10 @@ class ShowPicture : public QWidget {
     explicit ShowPicture(QWidget* parent = nullptr);
 
     /// Takes the picture that path names (its size from the file's header)
-    /// and resizes to it. False, and no picture, when the loader cannot read it.
-    bool setPictureFile(const QString& path);
+    /// and resizes to it, or to the largest size inside `bound` with its
+    /// proportions when it is larger than that. False, and no picture, when
+    /// the loader cannot read it.
+    bool setPictureFile(const QString& path, const QSize& bound = QSize());
     bool hasPicture() const { return !m_path.isEmpty(); }
     QString pictureFile() const { return m_path; }
 
@@ -25,8 +29,11 @@ class ShowPicture : public QWidget {
     /// the control now stands. False, and no picture, when the file cannot be
     /// decoded after all (damaged past its header).
     bool decodeVisiblePart();
-    /// The part decoded, in the picture's own pixels (empty before a decode).
+    /// The part decoded, in the picture's own pixels (empty before a decode);
+    /// the whole picture when it is shown reduced.
     QRect decodedPart() const { return m_partRect; }
+    /// Whether the picture is shown smaller than its own size.
+    bool reduced() const { return hasPicture() && size() != m_ownSize; }
     QImage decodedImage() const { return m_part; }
 
     double WidthTwips() const;
@@ -44,7 +51,9 @@ class ShowPicture : public QWidget {
   private:
     QRect visiblePart() const;
     void dropPicture();
+    bool decode();
     QString m_path;
+    QSize m_ownSize;
     QImage m_part;
     QRect m_partRect;
 };

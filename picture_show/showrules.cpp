@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "showrules.h"
 #include "numbers.h"
+#include "picture.h"
 #include <QStringList>
 
 namespace showrules {
@@ -13,7 +14,14 @@ QString extensionOf(const QString& fileName)
 
 bool isPlaylistPicture(const QString& fileName)
 {
-    static const QStringList taken = {"bmp", "jpg", "gif", "BMP", "JPG", "GIF"};
+    // Each type in two spellings, all small or all capitals, as for the
+    // first three.
+    static const QStringList taken = [] {
+        QStringList out = {"bmp", "jpg", "gif", "BMP", "JPG", "GIF"};
+        for (const QString& type : oc::furtherPictureTypes())
+            out << type.toLower() << type;
+        return out;
+    }();
     return taken.contains(extensionOf(fileName), Qt::CaseSensitive);
 }
 
@@ -25,6 +33,12 @@ bool isDelayText(const QString& text)
     bool ok = false;
     const int v = text.toInt(&ok);
     return ok && v >= 1 && v <= 65;
+}
+
+QSize shownSize(const QSize& picture, const QSize& screen)
+{
+    if (picture.width() <= screen.width() && picture.height() <= screen.height()) return picture;
+    return picture.scaled(screen, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 CentredPlace centredPlace(double windowWidth, double windowHeight, double pictureWidth,

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the programs and the tests need,
-# then configures and builds into build/. Installing needs root (or sudo);
-# when every package is already there, nothing is installed and no root is needed.
+# then configures and builds into build/ (with --packages-only it stops after
+# the packages). Installing needs root (or sudo); when every package is
+# already there, nothing is installed and no root is needed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-image-formats-plugins
   qt6-multimedia-dev libqt6multimediawidgets6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-libav gstreamer1.0-tools
   libglib2.0-dev libheif-dev fonts-dejavu-core fonts-liberation
-  xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs
+  xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs openbox wmctrl
   qt6-svg-dev qt6-image-formats-plugins
   desktop-file-utils appstream lintian dpkg-dev file
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -27,6 +29,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[ "${1:-}" = --packages-only ] && exit 0
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 # SANITIZE=1 builds into build-asan/ with the address and undefined-behaviour sanitizers.
 build_dir="$here/build"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printform.h"
+#include "services.h"
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -9,8 +10,6 @@
 namespace oc {
 
 namespace {
-PrinterSource g_source;
-
 std::unique_ptr<QPrinter> systemDefaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -19,14 +18,10 @@ std::unique_ptr<QPrinter> systemDefaultPrinter()
 }
 } // namespace
 
-void setPrinterSource(PrinterSource source)
-{
-    g_source = std::move(source);
-}
-
 std::unique_ptr<QPrinter> currentPrinter()
 {
-    return g_source ? g_source() : systemDefaultPrinter();
+    const auto& replaced = services().printer;
+    return replaced ? replaced() : systemDefaultPrinter();
 }
 
 QRectF printTarget(const QSizeF& shownPx, int dpi, const QSizeF& printable)

@@ -3,7 +3,6 @@
 // Printing a window as it is shown, on the default printer.
 
 #include <QRectF>
-#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -11,12 +10,8 @@ class QWidget;
 
 namespace oc {
 
-/// Where printing goes: the system's default printer, or none (null) when
-/// there is no printer. Tests put a PDF file printer in its place.
-using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
-/// An empty source brings back the default printer.
-void setPrinterSource(PrinterSource source);
-/// The printer that PrintForm would use now, or null.
+/// The printer that PrintForm would use now (the system's default printer,
+/// or what services().printer gives), or null when there is none.
 std::unique_ptr<QPrinter> currentPrinter();
 
 /// Prints what w shows (w with all its children, as on the screen) on one page,

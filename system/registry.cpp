@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "registry.h"
+#include "services.h"
 #include "systemregistry.h"
 #include <QHash>
 #include <cstring>
@@ -14,14 +15,14 @@ struct OpenKey {
     std::uint32_t access = 0;
 };
 
-std::shared_ptr<const RegistryBackend> g_backend;
 QHash<RegKey, OpenKey> g_open;
 RegKey g_nextHandle = 0x100;
 
 const RegistryBackend& backend()
 {
     static const SystemRegistry system;
-    return g_backend ? *g_backend : system;
+    const auto& replaced = services().registry;
+    return replaced ? *replaced : system;
 }
 
 bool isRoot(RegKey k)
@@ -30,11 +31,6 @@ bool isRoot(RegKey k)
 }
 
 } // namespace
-
-void setRegistryBackend(std::shared_ptr<const RegistryBackend> backend)
-{
-    g_backend = std::move(backend);
-}
 
 long RegOpenKeyEx(RegKey root, const QString& subKey, std::uint32_t options, std::uint32_t access,
                   RegKey* result)

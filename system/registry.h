@@ -3,8 +3,8 @@
 // A read-only registry with the classic calls: open a key under a root, query
 // a value's type and length, query it into a buffer, close the key. Callers
 // keep the classic steps; the answers come from a backend. The system backend
-// answers from this machine (see systemregistry.h); tests install one of
-// their own with typed values.
+// answers from this machine (see systemregistry.h); tests put one of their
+// own with typed values into services().registry.
 
 #include <QByteArray>
 #include <QString>
@@ -51,9 +51,6 @@ class RegistryBackend {
     virtual std::optional<RegistryValue> value(RegKey root, const QString& path,
                                                const QString& name) const = 0;
 };
-
-/// Installs a backend; nullptr restores the system's own.
-void setRegistryBackend(std::shared_ptr<const RegistryBackend> backend);
 
 /// Opens subKey under a root key. options must be 0. On success *result holds
 /// a handle for RegQueryValueEx and RegCloseKey.

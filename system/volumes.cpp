@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "volumes.h"
+#include "services.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 
@@ -11,7 +14,6 @@ namespace oc {
 
 namespace {
 
-std::function<QList<Volume>()> g_source;
 std::map<QString, QString>& lastFolders()
 {
     static std::map<QString, QString> m;
@@ -49,16 +51,29 @@ QList<Volume> realVolumes()
     return out;
 }
 
+// Reading the mount table costs milliseconds, and one step of the program (its
+// start-up, a drive change) asks for it dozens of times: it is read once per
+// step, and afresh once the program has waited for events again.
+QList<Volume> g_mounted;
+bool g_mountedValid = false;
+
+QList<Volume> mountedVolumes()
+{
+    if (g_mountedValid) return g_mounted;
+    g_mounted = realVolumes();
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        g_mountedValid = true;
+        QTimer::singleShot(0, app, [] { g_mountedValid = false; });
+    }
+    return g_mounted;
+}
+
 } // namespace
 
 QList<Volume> volumes()
 {
-    return g_source ? g_source() : realVolumes();
-}
-
-void setVolumeSource(std::function<QList<Volume>()> source)
-{
-    g_source = std::move(source);
+    const auto& replaced = services().volumes;
+    return replaced ? replaced() : mountedVolumes();
 }
 
 bool isSystemDriveText(const QString& text)

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace oc {
 
@@ -17,8 +16,6 @@ struct Volume {
 
 /// The listed volumes, "/" first, then by root path.
 QList<Volume> volumes();
-/// Tests replace the source of volumes; an empty function restores the real one.
-void setVolumeSource(std::function<QList<Volume>()> source);
 
 /// The volume whose root is the longest prefix of path ("/" when none other).
 Volume volumeOf(const QString& path);

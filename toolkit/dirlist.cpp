@@ -77,7 +77,7 @@ bool DirList::fill(const QString& path, bool fresh)
     QStringList subs;
     for (const FolderEntry& e : *entries)
         if (e.kind == FolderEntry::Folder && !e.name.startsWith('.')) subs.append(e.name);
-    std::sort(subs.begin(), subs.end(), naturalLess);
+    naturalSort(subs);
 
     m_path = path;
     m_unread = false;

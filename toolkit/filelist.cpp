@@ -112,6 +112,57 @@ bool naturalLess(const QString& a, const QString& b)
     return a < b;
 }
 
+namespace {
+
+// A key whose plain code-unit order is naturalLess's order: letters folded as
+// naturalLess folds them, and each run of digits (begun by an ASCII digit)
+// written as '0', its length without leading zeros, then those digits. '0'
+// stands below every other character but the digits, as a digit does.
+QString naturalKey(const QString& name)
+{
+    QString key;
+    key.reserve(name.size() + 8);
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = name[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            qsizetype s = i;
+            while (s < n && name[s] == u'0')
+                ++s;
+            qsizetype e = s;
+            while (e < n && name[e].isDigit())
+                ++e;
+            const quint32 len = quint32(e - s);
+            key += QChar(u'0');
+            key += QChar(char16_t(len >> 16));
+            key += QChar(char16_t(len & 0xFFFF));
+            key += QStringView(name).mid(s, e - s);
+            i = e;
+            continue;
+        }
+        key += QChar(c < 128 ? foldAscii(c) : QChar(c).toCaseFolded().unicode());
+        ++i;
+    }
+    return key;
+}
+
+} // namespace
+
+void naturalSort(QStringList& names)
+{
+    // Comparing whole keys is several times cheaper than naturalLess pair by
+    // pair, which a list of 100,000 names feels.
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(names.size());
+    for (QString& name : names) {
+        QString key = naturalKey(name);
+        keyed.emplace_back(std::move(key), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[size_t(i)].second);
+}
+
 QStringList FileList::splitPattern(const QString& pattern)
 {
     QStringList out;
@@ -141,7 +192,7 @@ QStringList matchingFiles(const std::vector<FolderEntry>& entries, const QString
         if (!showHidden && e.name.startsWith('.')) continue;
         if (FileList::matchesPattern(e.name, patterns)) names.append(e.name);
     }
-    std::sort(names.begin(), names.end(), naturalLess);
+    naturalSort(names);
     return names;
 }
 } // namespace

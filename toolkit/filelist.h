@@ -88,5 +88,7 @@ class FileList : public QListView {
 
 /// Natural, case-blind order: "IMG_2" before "IMG_10".
 bool naturalLess(const QString& a, const QString& b);
+/// Sorts names into naturalLess's order, faster than std::sort with it.
+void naturalSort(QStringList& names);
 
 } // namespace oc

@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messagebox.h"
 #include "program.h"
+#include "services.h"
 #include <QApplication>
 #include <QMessageBox>
 
 namespace oc {
 
-namespace {
-MessageBoxHook g_hook;
-}
-
-void setMessageBoxHook(MessageBoxHook hook)
-{
-    g_hook = std::move(hook);
-}
-
 int MsgBox(const QString& text, int buttons, const QString& title)
 {
     MessageBoxCall call{text, buttons, title.isEmpty() ? programTitle() : title};
-    if (g_hook) return g_hook(call);
+    if (const auto& answer = services().messageBox) return answer(call);
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(call.title);

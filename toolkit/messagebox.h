@@ -2,10 +2,10 @@
 #pragma once
 // Modal message boxes with the classic buttons value: 0 OK, 1 OK and Cancel,
 // plus 16 critical, 32 question, 48 exclamation icon. Results: 1 OK, 2 Cancel.
-// A box without a title shows the program's title.
+// A box without a title shows the program's title. While services().messageBox
+// is set, every box goes to it instead of the screen.
 
 #include <QString>
-#include <functional>
 
 namespace oc {
 
@@ -24,9 +24,5 @@ struct MessageBoxCall {
 };
 
 int MsgBox(const QString& text, int buttons = MbOkOnly, const QString& title = QString());
-
-/// The one seam for tests: when set, every box goes to the hook instead of the screen.
-using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
-void setMessageBoxHook(MessageBoxHook hook);
 
 } // namespace oc

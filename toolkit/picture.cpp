@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
 #include "picturereader.h"
+#include <QImageReader>
 #include <atomic>
 #include <cmath>
 
@@ -15,6 +16,22 @@ struct Picture::Data {
 
 namespace {
 std::atomic<long> g_nextHandle{1};
+}
+
+QStringList furtherPictureTypes()
+{
+    static const QStringList types = [] {
+        // Each extension with the reader's name for its format.
+        const std::pair<const char*, const char*> known[] = {
+            {"JPEG", "jpeg"}, {"PNG", "png"},   {"WEBP", "webp"}, {"TIF", "tiff"},
+            {"TIFF", "tiff"}, {"HEIC", "heic"}, {"HEIF", "heif"}, {"AVIF", "avif"}};
+        const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+        QStringList out;
+        for (const auto& [extension, format] : known)
+            if (readable.contains(format)) out.append(QString::fromLatin1(extension));
+        return out;
+    }();
+    return types;
 }
 
 int pixelsToHimetric(int pixels)
@@ -62,7 +79,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
     PictureReader opened(path);
     if (!opened.canRead()) return Picture();
     QImageReader& reader = opened.reader();
-    const QSize full = reader.size();
+    const QSize full = opened.uprightSize();
     if (full.isValid() && maxShown.isValid() && !maxShown.isEmpty() &&
         reader.supportsOption(QImageIOHandler::ScaledSize)) {
         // Never decode more than the frame can show: the largest of the
@@ -76,7 +93,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
                (full.height() + 2 * n - 1) / (2 * n) >= target.height())
             n *= 2;
         if (n > 1)
-            reader.setScaledSize(QSize((full.width() + n - 1) / n, (full.height() + n - 1) / n));
+            opened.setScaledSize(QSize((full.width() + n - 1) / n, (full.height() + n - 1) / n));
     }
     QImage img;
     if (!reader.read(&img) || img.isNull()) return Picture();

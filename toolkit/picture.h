@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace oc {
@@ -43,6 +44,11 @@ class Picture {
 /// covers what is drawn.
 Picture LoadPicture(const QString& path, QSize maxShown = QSize(),
                     Qt::AspectRatioMode drawn = Qt::KeepAspectRatio);
+
+/// The picture types the loader reads beyond BMP, DIB, JPG and GIF, as
+/// upper-case file extensions in a fixed order (JPEG, PNG, WEBP, TIF, TIFF,
+/// then HEIC, HEIF and AVIF), each only where its reader is installed.
+QStringList furtherPictureTypes();
 
 /// round(pixels * 2540 / 96)
 int pixelsToHimetric(int pixels);

@@ -9,8 +9,7 @@ QSize PictureFileSize(const QString& path)
     if (path.isEmpty()) return QSize();
     PictureReader opened(path);
     if (!opened.canRead()) return QSize();
-    QImageReader& reader = opened.reader();
-    const QSize s = reader.size();
+    const QSize s = opened.uprightSize();
     return s.isValid() && !s.isEmpty() ? s : QSize();
 }
 
@@ -19,14 +18,13 @@ QImage LoadPicturePart(const QString& path, const QRect& part)
     if (path.isEmpty()) return QImage();
     PictureReader opened(path);
     if (!opened.canRead()) return QImage();
-    QImageReader& reader = opened.reader();
-    const QSize full = reader.size();
+    const QSize full = opened.uprightSize();
     if (!full.isValid()) return QImage();
     const QRect clip = part & QRect(QPoint(0, 0), full);
     if (clip.isEmpty()) return QImage();
-    if (clip != QRect(QPoint(0, 0), full)) reader.setClipRect(clip);
+    if (clip != QRect(QPoint(0, 0), full)) opened.setClipRect(clip);
     QImage img;
-    if (!reader.read(&img) || img.isNull()) return QImage();
+    if (!opened.reader().read(&img) || img.isNull()) return QImage();
     return img;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturereader.h"
+#include <QTransform>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,15 +36,48 @@ PictureReader::PictureReader(const QString& path)
     if (!openRegularFile(m_file, path)) return;
     m_reader.setDevice(&m_file);
     if (path.endsWith(QLatin1String(".dib"), Qt::CaseInsensitive)) m_reader.setFormat("bmp");
-    m_reader.setAutoTransform(false);
+    m_reader.setAutoTransform(true);
     m_canRead = m_reader.canRead();
     if (m_canRead) return;
     // The name may lie about the format: let the reader look at the content.
     m_file.seek(0);
     m_reader.setDevice(&m_file);
     m_reader.setDecideFormatFromContent(true);
-    m_reader.setAutoTransform(false);
+    m_reader.setAutoTransform(true);
     m_canRead = m_reader.canRead();
+}
+
+bool PictureReader::turnsQuarter()
+{
+    return m_reader.transformation() & QImageIOHandler::TransformationRotate90;
+}
+
+QSize PictureReader::uprightSize()
+{
+    const QSize s = m_reader.size();
+    return s.isValid() && turnsQuarter() ? s.transposed() : s;
+}
+
+void PictureReader::setScaledSize(const QSize& upright)
+{
+    m_reader.setScaledSize(turnsQuarter() ? upright.transposed() : upright);
+}
+
+void PictureReader::setClipRect(const QRect& upright)
+{
+    const QSize file = m_reader.size();
+    const QImageIOHandler::Transformations t = m_reader.transformation();
+    // The turn the reader applies after decoding, mirror and flip first, then
+    // a quarter turn clockwise; its inverse takes the upright part back into
+    // the file.
+    QTransform toUpright;
+    if (t & QImageIOHandler::TransformationRotate90)
+        toUpright = QTransform(0, 1, -1, 0, file.height(), 0);
+    if (t & QImageIOHandler::TransformationMirror)
+        toUpright = QTransform(-1, 0, 0, 1, file.width(), 0) * toUpright;
+    if (t & QImageIOHandler::TransformationFlip)
+        toUpright = QTransform(1, 0, 0, -1, 0, file.height()) * toUpright;
+    m_reader.setClipRect(toUpright.inverted().mapRect(QRectF(upright)).toRect());
 }
 
 } // namespace oc

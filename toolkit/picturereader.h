@@ -5,6 +5,9 @@
 // followed) is opened: a pipe would block the opening thread until some
 // writer came, and a device or a folder never holds a picture. DIB files are
 // read as BMP, and a name that lies about its format is judged by the content.
+// Photos are turned upright by their EXIF orientation as they are decoded:
+// every size and rectangle given here is the upright picture's, while the
+// decoder itself scales and clips in the file's own orientation.
 
 #include <QFile>
 #include <QImageReader>
@@ -23,7 +26,16 @@ class PictureReader {
     /// The reader, set up on the open file; use it only when canRead().
     QImageReader& reader() { return m_reader; }
 
+    /// The size of the upright picture from the file's header; invalid when
+    /// the header gives none.
+    QSize uprightSize();
+    /// The decoder's output size, given upright.
+    void setScaledSize(const QSize& upright);
+    /// The part to decode, in the upright picture's pixels.
+    void setClipRect(const QRect& upright);
+
   private:
+    bool turnsQuarter();
     QFile m_file;
     QImageReader m_reader;
     bool m_canRead = false;

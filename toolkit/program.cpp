@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
+#include "services.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,6 @@ QString g_title;
 QString g_folder;
 VersionInfo g_version;
 bool g_ended = false;
-std::function<void(int)> g_endHook;
 } // namespace
 
 QString programTitle()
@@ -71,8 +71,8 @@ void setProgramVersion(const VersionInfo& v)
 void EndProgram(int exitCode)
 {
     g_ended = true;
-    if (g_endHook) {
-        g_endHook(exitCode);
+    if (const auto& record = services().endProgram) {
+        record(exitCode);
         return;
     }
     // Every setting was written through to disk when it was set, so nothing
@@ -84,10 +84,6 @@ void EndProgram(int exitCode)
 bool programEnded()
 {
     return g_ended;
-}
-void setEndProgramHook(std::function<void(int)> hook)
-{
-    g_endHook = std::move(hook);
 }
 void resetProgramEnded()
 {

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace oc {
 
@@ -47,12 +46,12 @@ const VersionInfo& programVersion();
 void setProgramVersion(const VersionInfo& v);
 
 /// Ends the program at once: no close or unload step of any window runs.
-/// In the real program this does not return. Tests install a hook that records
-/// the end and returns, so every caller must return right after calling it.
+/// In the real program this does not return. Tests set services().endProgram,
+/// which records the end and returns, so every caller must return right after
+/// calling it.
 void EndProgram(int exitCode = 0);
-/// True once EndProgram has been called (only observable with a test hook).
+/// True once EndProgram has been called (only observable while a test records the end).
 bool programEnded();
-void setEndProgramHook(std::function<void(int)> hook);
 void resetProgramEnded();
 
 } // namespace oc

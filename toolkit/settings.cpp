@@ -30,6 +30,9 @@ struct Store {
 
 int g_commandDepth = 0;
 std::uint64_t g_command = 0;
+// Within a command the same store is asked for key after key.
+QString g_lastApplication;
+Store* g_lastStore = nullptr;
 
 std::map<QString, Store>& stores()
 {
@@ -65,9 +68,12 @@ std::unique_ptr<QSettings> openFile(const QString& path)
 // changed the file since we last looked, which within a command is only once.
 Store& store(const QString& application)
 {
+    if (g_lastStore && application == g_lastApplication) return *g_lastStore;
     const QString path = settingsFilePath(application);
     Store& s = stores()[path];
     if (g_commandDepth > 0) {
+        g_lastApplication = application;
+        g_lastStore = &s;
         if (s.settings && s.checkedIn == g_command) return s;
         s.checkedIn = g_command;
     }
@@ -214,6 +220,7 @@ SettingsCommand::SettingsCommand()
 SettingsCommand::~SettingsCommand()
 {
     if (--g_commandDepth > 0) return;
+    g_lastStore = nullptr;
     for (auto& [path, s] : stores())
         if (s.dirty) flush(s);
 }

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "folderlisting.h"
 #include "program.h"
+#include "services.h"
 #include "twips.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,7 +20,6 @@ QList<Window*>& registry()
     static QList<Window*> list;
     return list;
 }
-std::function<void()> g_lastGone;
 // The window whose activate step ran last: the program's active window.
 QPointer<Window> g_activeWindow;
 } // namespace
@@ -76,7 +76,10 @@ void Window::Show()
         m_shownOnce = true;
         if (m_firstMaximized) {
             // Without a window manager nobody maximises for us: take the
-            // available screen first, then ask for the maximised state.
+            // available screen first, then ask for the maximised state. That
+            // makes the screen its normal geometry too, as far as a window
+            // manager knows, so the window's own size is kept for later.
+            m_normalSize = size();
             if (QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
             showMaximized();
         } else {
@@ -101,6 +104,26 @@ void Window::Hide()
     // Shown again, it becomes the active window anew.
     if (g_activeWindow == this) g_activeWindow = nullptr;
     hide();
+}
+
+void Window::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !m_normalSize.isValid()) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+    if (!(change->oldState() & Qt::WindowMaximized) || windowState() != Qt::WindowNoState) return;
+    // Left the maximised state for the first time: the window manager gave
+    // back the whole screen, title bar above its edge. Take the window's own
+    // size, centred on the screen, as any normal first show does.
+    const QSize own = m_normalSize;
+    m_normalSize = QSize();
+    resize(own);
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QSize frame = own + (frameGeometry().size() - geometry().size());
+        QRect g(QPoint(0, 0), frame);
+        g.moveCenter(s->availableGeometry().center());
+        move(g.topLeft());
+    }
 }
 
 void Window::closeEvent(QCloseEvent* e)
@@ -151,8 +174,8 @@ bool Windows::unload(Window* w, UnloadReason reason)
     w->hide();
     w->deleteLater();
     if (registry().isEmpty()) {
-        if (g_lastGone)
-            g_lastGone();
+        if (const auto& lastGone = services().lastWindowGone)
+            lastGone();
         else
             QCoreApplication::exit(0);
     }
@@ -165,11 +188,6 @@ void Windows::destroyAll()
     registry().clear();
     for (Window* w : all)
         delete w;
-}
-
-void Windows::setLastWindowGoneHook(std::function<void()> hook)
-{
-    g_lastGone = std::move(hook);
 }
 
 } // namespace oc

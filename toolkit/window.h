@@ -34,7 +34,9 @@ class Window : public QMainWindow {
     virtual void UnloadStep() {}
 
     /// Show, loading first if needed: the first show of a window centres it on
-    /// the screen (or maximises it, see setFirstShowMaximized).
+    /// the screen (or maximises it, see setFirstShowMaximized; such a window
+    /// takes its own size, centred, the first time it leaves the maximised
+    /// state).
     void Show();
     void Hide();
     bool Visible() const { return isVisible(); }
@@ -56,11 +58,15 @@ class Window : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
     friend class Windows;
     QWidget* m_client;
     bool m_firstMaximized = false;
+    /// The size it had before it was first shown maximised, owed to it when
+    /// it first leaves that state; invalid once paid.
+    QSize m_normalSize;
     bool m_shownOnce = false;
     bool m_loading = false;
     bool m_hiddenDuringLoad = false;
@@ -97,12 +103,10 @@ class Windows {
     static const QList<Window*>& loaded();
     /// Asks the window (QueryUnload), runs its unload step and removes it.
     /// Returns false when it refused or the program ended meanwhile. When the
-    /// last window has gone the program ends.
+    /// last window has gone the event loop ends (or services().lastWindowGone runs).
     static bool unload(Window* w, UnloadReason reason = UnloadReason::Code);
     /// Destroys every loaded window without any of their steps (tests, program end).
     static void destroyAll();
-    /// Called when the last window has unloaded; the default quits the event loop.
-    static void setLastWindowGoneHook(std::function<void()> hook);
 
   private:
     static void load(Window* w);

@@ -31,7 +31,15 @@ using namespace oc;
 
 namespace {
 constexpr double kStripWidthTwips = 2235;
-const char* const kStartPattern = "*.JPG;*.BMP;*.GIF;*.DIB";
+
+// The classic picture types, then the further ones the loader reads here.
+QString startPattern()
+{
+    QString pattern = "*.JPG;*.BMP;*.GIF;*.DIB";
+    for (const QString& type : furtherPictureTypes())
+        pattern += ";*." + type;
+    return pattern;
+}
 
 // The hidden filter box takes typed text, so it must be editable before its
 // text is set.
@@ -103,7 +111,7 @@ void Main::createControls()
     {"Picture1", kind(d->Picture1),            nullptr,       0,  120, 2415, 8175, nullptr, listFont, NoColor,      NoColor, Shown,
         [this] { d->Picture1->setAutoFillBackground(true); }},
     {"File1",    kind(d->File1),               "Picture1",  120, 3240, 2085, 4770, nullptr, listFont, SysScrollBar, black,   Shown,
-        [this] { d->File1->setPattern(kStartPattern); }},
+        [this] { d->File1->setPattern(startPattern()); }},
     {"Dir1",     kind(d->Dir1),                "Picture1",  120,  360, 2085, 2790, nullptr, listFont, SysScrollBar, black},
     {"Drive1",   kind(d->Drive1),              "Picture1",  120,    0, 2175,  315},
     {"Image1",   kind(d->Image1),              nullptr,    2400,    0, 7215, 8295, nullptr, {},       NoColor,      NoColor, Shown,

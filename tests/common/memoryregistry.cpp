@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "memoryregistry.h"
+#include "services.h"
 
 namespace octest {
 
@@ -52,12 +53,12 @@ void MemoryRegistry::setText(oc::RegKey root, const QString& path, const QString
 
 RegistryScope::RegistryScope() : m_registry(std::make_shared<MemoryRegistry>())
 {
-    oc::setRegistryBackend(m_registry);
+    oc::services().registry = m_registry;
 }
 
 RegistryScope::~RegistryScope()
 {
-    oc::setRegistryBackend(nullptr);
+    oc::services().registry = nullptr;
 }
 
 } // namespace octest

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 #include "program.h"
+#include "services.h"
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,15 +15,15 @@ namespace octest {
 
 MessageBoxRecorder::MessageBoxRecorder()
 {
-    oc::setMessageBoxHook([this](const oc::MessageBoxCall& c) {
+    oc::services().messageBox = [this](const oc::MessageBoxCall& c) {
         m_calls.append(c);
         return m_answers.isEmpty() ? oc::IdOk : m_answers.takeFirst();
-    });
+    };
 }
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
-    oc::setMessageBoxHook({});
+    oc::services().messageBox = {};
 }
 
 QStringList MessageBoxRecorder::texts() const
@@ -36,12 +37,12 @@ QStringList MessageBoxRecorder::texts() const
 EndProgramRecorder::EndProgramRecorder()
 {
     oc::resetProgramEnded();
-    oc::setEndProgramHook([this](int) { ++m_count; });
+    oc::services().endProgram = [this](int) { ++m_count; };
 }
 
 EndProgramRecorder::~EndProgramRecorder()
 {
-    oc::setEndProgramHook({});
+    oc::services().endProgram = {};
     oc::resetProgramEnded();
 }
 

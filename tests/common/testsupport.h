@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shared test seams: scripted message boxes, the end-of-program hook and
+// Shared test seams: scripted message boxes, the program's end recorded and
 // fresh temporary folders.
 
 #include "messagebox.h"
 #include <QImage>
-#include <QObject>
-#include <QVariant>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 namespace octest {
 

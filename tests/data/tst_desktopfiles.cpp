@@ -7,6 +7,7 @@
 #include "icons.h"
 #include "main.h"
 #include "program.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
 #include <QDir>
@@ -82,7 +83,7 @@ using Painter = void (*)(QPainter&, int);
 
 Q_DECLARE_METATYPE(Painter)
 
-class tst_desktopfiles : public QObject {
+class tst_desktopfiles : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void launchers_data();

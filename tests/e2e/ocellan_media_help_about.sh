@@ -47,6 +47,10 @@ e2e_wait_window "Za Durarer Edezuz   Now Playing tone.wav" 10 >/dev/null ||
     e2e_fail "a click on the sound did not play it"
 sleep 1
 kill -0 "$pid" 2>/dev/null || e2e_fail "the program ended while playing a sound"
+# The player's black screen stays below the menu bar, which shows whole.
+e2e_shot "$E2E_WORK/playing.png"
+n=$(e2e_probe "$E2E_WORK/playing.png" count $((mx + 60)) $((my + 2)) $((mw - 62)) $((bar - 4)) 0 0 0 10)
+[ "$n" -eq 0 ] || e2e_fail "the player covers the menu bar ($n black pixels in it)"
 
 # Its "&Ocellan" entry, in the "File" menu (a title with no access key): back to the main window.
 xdotool mousemove $((mx + 15)) $((my + bar / 2)) click 1

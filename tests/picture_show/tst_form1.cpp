@@ -8,7 +8,9 @@
 #include "form1.h"
 #include "form2.h"
 #include "program.h"
+#include "services.h"
 #include "showtestsupport.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "volumes.h"
 #include <QDir>
@@ -88,7 +90,7 @@ void storePlaylist(const QStringList& entries)
 
 } // namespace
 
-class TestForm1 : public QObject {
+class TestForm1 : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { oc::setProgramTitle("Picturade"); }
@@ -99,14 +101,14 @@ class TestForm1 : public QObject {
         m_boxes = std::make_unique<octest::MessageBoxRecorder>();
         m_end = std::make_unique<octest::EndProgramRecorder>();
         m_lastGone = 0;
-        oc::Windows::setLastWindowGoneHook([this] { ++m_lastGone; });
+        oc::services().lastWindowGone = [this] { ++m_lastGone; };
     }
     void cleanup()
     {
         oc::Windows::destroyAll();
-        oc::setVolumeSource({});
         m_boxes.reset();
         m_end.reset();
+        TestCase::cleanup();
     }
 
     void windowAsDesigned()
@@ -252,24 +254,31 @@ class TestForm1 : public QObject {
         QCOMPARE(items(List1(f)), QStringList({"/p/one.jpg", "/p/two.jpg"}));
     }
 
-    void addAllTakesTheSixSpellingsOnly()
+    // Two spellings of each type, all small or all capitals: the three
+    // classic ones and the further ones the loader reads.
+    void addAllTakesTwoSpellingsOfEachType()
     {
         QTemporaryDir dir;
-        for (const char* name : {"a.jpg", "b.JPG", "c.Jpg", "d.jpeg", "e.old.gif", "gif"})
+        for (const char* name : {"a.jpg", "b.JPG", "c.Jpg", "d.jpeg", "e.old.gif", "gif", "f.PNG",
+                                 "g.Png", "h.webp", "i.TIFF", "j.Tif"})
             octest::writeFile(dir.filePath(name), "x");
         Form1* f = oc::Windows::startUp<Form1>();
         QCOMPARE(Dir1(f)->setPath(dir.path()), 0);
-        QCOMPARE(File1(f)->Path(),
-                 dir.path()); // the file list follows the folder
+        // The file list follows the folder.
+        QCOMPARE(File1(f)->Path(), dir.path());
         AccessLog log;
         click(f, "Command6");
-        const QString a = dir.path() + "/a.jpg", b = dir.path() + "/b.JPG", g = dir.path() + "/gif";
-        QCOMPARE(items(List1(f)), QStringList({a, b, g}));
-        QCOMPARE(log.lines(), QStringList({"write pictures/HowMany=1", "write pictures/1=" + a,
-                                           "write pictures/HowMany=2", "write pictures/2=" + b,
-                                           "write pictures/HowMany=3", "write pictures/3=" + g}));
-        QCOMPARE(File1(f)->ListIndex(),
-                 5); // the last name stays selected
+        QStringList taken;
+        for (const char* name : {"a.jpg", "b.JPG", "d.jpeg", "f.PNG", "gif", "h.webp", "i.TIFF"})
+            taken.append(dir.path() + '/' + name);
+        QCOMPARE(items(List1(f)), taken);
+        QStringList writes;
+        for (int i = 0; i < taken.size(); ++i)
+            writes << QString("write pictures/HowMany=%1").arg(i + 1)
+                   << QString("write pictures/%1=").arg(i + 1) + taken[i];
+        QCOMPARE(log.lines(), writes);
+        // The last name stays selected.
+        QCOMPARE(File1(f)->ListIndex(), 10);
     }
 
     // The second press continues the numbering after the first, "Empty" items included.
@@ -295,7 +304,8 @@ class TestForm1 : public QObject {
     {
         QTemporaryDir dir;
         octest::writeFile(dir.filePath("notes.txt"), "x");
-        octest::writeFile(dir.filePath("photo.png"), "x");
+        octest::writeFile(dir.filePath("photo.Png"), "x");
+        octest::writeFile(dir.filePath("picture.dib"), "x");
         Form1* f = oc::Windows::startUp<Form1>();
         Dir1(f)->setPath(dir.path());
         AccessLog log;
@@ -399,9 +409,9 @@ class TestForm1 : public QObject {
     {
         QTemporaryDir ready;
         const QString gone = ready.path() + "/not-mounted";
-        oc::setVolumeSource([&] {
+        oc::services().volumes = [&] {
             return QList<oc::Volume>{{"/", QString()}, {ready.path(), "USB"}, {gone, "CARD"}};
-        });
+        };
         Form1* f = oc::Windows::startUp<Form1>();
         Drive1(f)->Refresh();
         const QString before = Dir1(f)->Path();

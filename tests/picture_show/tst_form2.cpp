@@ -5,11 +5,16 @@
 #include "controls.h"
 #include "form1.h"
 #include "form2.h"
+#include "orientedphoto.h"
 #include "program.h"
+#include "services.h"
 #include "showpicture.h"
+#include "showrules.h"
 #include "showtestsupport.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "timer.h"
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +80,7 @@ int yellowPixels(const QImage& img, const QRect& r)
 
 } // namespace
 
-class TestForm2 : public QObject {
+class TestForm2 : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase()
@@ -92,12 +97,13 @@ class TestForm2 : public QObject {
         // As at program start: the state outlives every window, not the program.
         showState() = ShowState{};
         m_end = std::make_unique<octest::EndProgramRecorder>();
-        oc::Windows::setLastWindowGoneHook([] {});
+        oc::services().lastWindowGone = [] {};
     }
     void cleanup()
     {
         oc::Windows::destroyAll();
         m_end.reset();
+        TestCase::cleanup();
     }
 
     void opensFullScreenBlackAndBorderless()
@@ -211,7 +217,7 @@ class TestForm2 : public QObject {
         QTest::addColumn<int>("halfHeight");
         QTest::newRow("15 x 45 twips") << QSize(1, 3) << 8 << 22;
         QTest::newRow("45 x 15 twips") << QSize(3, 1) << 22 << 8;
-        QTest::newRow("larger than the screen") << QSize(1000, 900) << 7500 << 6750;
+        QTest::newRow("640 x 480 at its own size") << QSize(640, 480) << 4800 << 3600;
     }
     void centring()
     {
@@ -231,6 +237,77 @@ class TestForm2 : public QObject {
         QCOMPARE(Image1(s)->size(), pixels);
         // Only what the screen shows is decoded.
         QCOMPARE(Image1(s)->decodedPart(), Image1(s)->rect() & QRect(-Image1(s)->pos(), client));
+    }
+
+    // A picture larger than the screen is shown whole, reduced with its
+    // proportions kept, centred on black, and decoded already reduced (by
+    // the decoder's halvings, never below the shown size).
+    void largePictureFitsTheScreenWhole_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("4000 x 3000") << QSize(4000, 3000);
+        QTest::newRow("4000 x 2000, wide") << QSize(4000, 2000);
+        QTest::newRow("900 x 4000, tall") << QSize(900, 4000);
+        QTest::newRow("wider only") << QSize(1700, 200);
+    }
+    void largePictureFitsTheScreenWhole()
+    {
+        QFETCH(QSize, pixels);
+        const QString path =
+            m_dir.filePath(QString("large%1x%2.jpg").arg(pixels.width()).arg(pixels.height()));
+        QVERIFY(octest::cornersPicture(pixels).save(path));
+        storePlaylist({path});
+        stored("settings", "showfile", "0");
+        Form2* s = start();
+        Timer1(s)->fire();
+        const QSize client = s->client()->size();
+        const QSize shown = pixels.scaled(client, Qt::KeepAspectRatio);
+        QVERIFY(shown.width() < pixels.width());
+        QCOMPARE(Image1(s)->size(), shown);
+        QVERIFY(Image1(s)->isVisible());
+        const QRect at(Image1(s)->pos(), shown);
+        QCOMPARE(at.center(), QRect(QPoint(0, 0), client).center());
+        const QSize decoded = Image1(s)->decodedImage().size();
+        QVERIFY2(decoded.width() >= shown.width() && decoded.height() >= shown.height() &&
+                     decoded.width() < pixels.width(),
+                 qPrintable(QString("decoded %1 x %2").arg(decoded.width()).arg(decoded.height())));
+
+        const QImage shot = s->grab().toImage();
+        QCOMPARE(octest::cornersSeen(shot, at), QString("red green blue yellow"));
+        // Black round it, where the picture does not reach.
+        if (at.top() > 2) QCOMPARE(shot.pixelColor(client.width() / 2, 1), QColor(Qt::black));
+        if (at.left() > 2) QCOMPARE(shot.pixelColor(1, client.height() / 2), QColor(Qt::black));
+    }
+
+    // A photo taken with the camera turned shows upright, each corner where
+    // it belongs, at its own size or reduced.
+    void photosUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("upright");
+        for (int o = 1; o <= 8; ++o) {
+            QTest::newRow(qPrintable(QString("%1, small").arg(o))) << o << QSize(96, 64);
+            QTest::newRow(qPrintable(QString("%1, larger than the screen").arg(o)))
+                << o << QSize(1800, 1000);
+        }
+    }
+    void photosUpright()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, upright);
+        const QString path = octest::writeOrientedPhoto(
+            m_dir.filePath(QString("turned%1-%2.jpg").arg(orientation).arg(upright.width())),
+            orientation, upright);
+        storePlaylist({path});
+        stored("settings", "showfile", "0");
+        Form2* s = start();
+        Timer1(s)->fire();
+        const QSize client = s->client()->size();
+        const QSize shown = showrules::shownSize(upright, client);
+        QCOMPARE(Image1(s)->size(), shown);
+        const QImage shot = s->grab().toImage();
+        QCOMPARE(octest::cornersSeen(shot, QRect(Image1(s)->pos(), shown)),
+                 QString("red green blue yellow"));
     }
 
     // The show asks the editor's box as it opens, not the store: a box
@@ -469,10 +546,21 @@ class TestForm2 : public QObject {
         const QString moved = m_dir.filePath("moved-away.jpg");
         const QString damaged = m_dir.filePath("damaged.jpg");
         octest::writeFile(damaged, "not a picture at all");
-        storePlaylist({QString(), "", moved, damaged, m_p1});
+        // Files of the further types cut short: their headers read, their
+        // pixels do not.
+        QStringList cut;
+        for (const char* type : {"png", "webp", "tiff"}) {
+            QByteArray bytes;
+            QBuffer buf(&bytes);
+            buf.open(QIODevice::WriteOnly);
+            QVERIFY(octest::cornersPicture(QSize(64, 48)).save(&buf, type));
+            cut.append(m_dir.filePath(QString("cut.") + type));
+            octest::writeFile(cut.last(), bytes.left(bytes.size() / 2));
+        }
+        const QStringList texts = QStringList({"0", "", moved, damaged}) + cut;
+        storePlaylist(QStringList{QString()} + texts.mid(1) + QStringList{m_p1});
         stored("settings", "showfile", "1");
         Form2* s = start();
-        const QStringList texts = {"0", "", moved, damaged};
         for (const QString& t : texts) {
             Timer1(s)->fire();
             QCOMPARE(Form2::state().CurrentPicture, t);

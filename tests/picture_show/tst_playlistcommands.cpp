@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "program.h"
 #include "showtestsupport.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QApplication>
 #include <QDir>
@@ -100,12 +101,16 @@ QString picturePath(const QString& folder, int i)
 
 } // namespace
 
-class TestPlaylistCommands : public QObject {
+class TestPlaylistCommands : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { oc::setProgramTitle("Picturade"); }
     void init() { showtest::emptyStore(); }
-    void cleanup() { oc::Windows::destroyAll(); }
+    void cleanup()
+    {
+        oc::Windows::destroyAll();
+        TestCase::cleanup();
+    }
 
     // The editor never writes a count above what its list holds; a hand edit
     // may. Past the highest numbered entry nothing is stored, so the load

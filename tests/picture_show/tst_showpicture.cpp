@@ -2,6 +2,7 @@
 // The show's image control: it takes the picture's own size, and decodes only
 // the part that its window shows.
 #include "showpicture.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QImageReader>
 #include <QPainter>
@@ -9,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestShowPicture : public QObject {
+class TestShowPicture : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's extension and delay rules and the show's centring arithmetic.
 #include "showrules.h"
+#include "testcase.h"
 #include <QTest>
 
-class TestShowRules : public QObject {
+class TestShowRules : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void playlistPicture_data()
@@ -18,7 +19,7 @@ class TestShowRules : public QObject {
         QTest::newRow("c.Jpg") << "c.Jpg"
                                << "Jpg" << false;
         QTest::newRow("d.jpeg") << "d.jpeg"
-                                << "jpeg" << false;
+                                << "jpeg" << true;
         QTest::newRow("e.old.gif") << "e.old.gif"
                                    << "old.gif" << false;
         QTest::newRow("gif, no dot") << "gif"
@@ -32,7 +33,34 @@ class TestShowRules : public QObject {
         QTest::newRow("h.dib") << "h.dib"
                                << "dib" << false;
         QTest::newRow("i.png") << "i.png"
-                               << "png" << false;
+                               << "png" << true;
+        // The loader's further types, all small or all capitals.
+        QTest::newRow("D.JPEG") << "D.JPEG"
+                                << "JPEG" << true;
+        QTest::newRow("d.Jpeg") << "d.Jpeg"
+                                << "Jpeg" << false;
+        QTest::newRow("I.PNG") << "I.PNG"
+                               << "PNG" << true;
+        QTest::newRow("i.Png") << "i.Png"
+                               << "Png" << false;
+        QTest::newRow("w.webp") << "w.webp"
+                                << "webp" << true;
+        QTest::newRow("W.WEBP") << "W.WEBP"
+                                << "WEBP" << true;
+        QTest::newRow("t.tif") << "t.tif"
+                               << "tif" << true;
+        QTest::newRow("T.TIF") << "T.TIF"
+                               << "TIF" << true;
+        QTest::newRow("t.tiff") << "t.tiff"
+                                << "tiff" << true;
+        QTest::newRow("T.TIFF") << "T.TIFF"
+                                << "TIFF" << true;
+        QTest::newRow("t.Tiff") << "t.Tiff"
+                                << "Tiff" << false;
+        QTest::newRow("e.old.png") << "e.old.png"
+                                   << "old.png" << false;
+        QTest::newRow("png, no dot") << "png"
+                                     << "png" << true;
         QTest::newRow("hidden .bmp") << ".bmp"
                                      << "bmp" << true;
         QTest::newRow("trailing dot") << "jpg."
@@ -47,6 +75,30 @@ class TestShowRules : public QObject {
         QFETCH(bool, taken);
         QCOMPARE(showrules::extensionOf(name), extension);
         QCOMPARE(showrules::isPlaylistPicture(name), taken);
+    }
+
+    // A picture that fits the screen keeps its own size; a larger one is
+    // reduced to fit whole, proportions kept.
+    void shownSize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("shown");
+        const QSize screen(1280, 1024);
+        QTest::newRow("640 x 480") << QSize(640, 480) << screen << QSize(640, 480);
+        QTest::newRow("as large as the screen") << screen << screen << screen;
+        QTest::newRow("4000 x 3000") << QSize(4000, 3000) << screen << QSize(1280, 960);
+        QTest::newRow("one pixel too wide") << QSize(1281, 1024) << screen << QSize(1280, 1023);
+        QTest::newRow("one pixel too high") << QSize(1280, 1025) << screen << QSize(1278, 1024);
+        QTest::newRow("tall") << QSize(1000, 3000) << screen << QSize(341, 1024);
+        QTest::newRow("a thread") << QSize(100000, 1) << screen << QSize(1280, 1);
+    }
+    void shownSize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, shown);
+        QCOMPARE(showrules::shownSize(picture, screen), shown);
     }
 
     void delayText_data()

@@ -3,6 +3,7 @@
 // defaults, and how the readers turn stored text into numbers.
 #include "showstore.h"
 #include "showtestsupport.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,7 @@ using showtest::AccessLog;
 using showtest::readBack;
 using showtest::stored;
 
-class TestShowStore : public QObject {
+class TestShowStore : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init() { showtest::emptyStore(); }

@@ -3,6 +3,8 @@
 // reduced to fit; no printer, or a printer that fails, shows nothing.
 #include "pdfprobe.h"
 #include "printform.h"
+#include "services.h"
+#include "testcase.h"
 #include <QApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -37,11 +39,9 @@ bool near(QRgb a, QColor b)
 }
 } // namespace
 
-class TestPrintForm : public QObject {
+class TestPrintForm : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    void cleanup() { setPrinterSource({}); }
-
     void target_data()
     {
         QTest::addColumn<QSizeF>("shown");
@@ -71,12 +71,12 @@ class TestPrintForm : public QObject {
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath("page.pdf");
-        setPrinterSource([pdf] {
+        oc::services().printer = [pdf] {
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setOutputFileName(pdf);
             return p;
-        });
+        };
         TwoColours w;
         w.show();
         QVERIFY(PrintForm(&w));
@@ -105,12 +105,12 @@ class TestPrintForm : public QObject {
                 QSKIP("this machine has a default printer");
         } else {
             const QString pdf = dir.filePath("no such folder/page.pdf");
-            setPrinterSource([pdf] {
+            oc::services().printer = [pdf] {
                 auto p = std::make_unique<QPrinter>();
                 p->setOutputFormat(QPrinter::PdfFormat);
                 p->setOutputFileName(pdf);
                 return p;
-            });
+            };
             QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         }
         TwoColours w;

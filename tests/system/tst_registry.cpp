@@ -4,6 +4,7 @@
 #include "memoryregistry.h"
 #include "registry.h"
 #include "systemregistry.h"
+#include "testcase.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,11 +45,9 @@ QString systemValue(const QString& path, const QString& name)
 }
 } // namespace
 
-class TestRegistry : public QObject {
+class TestRegistry : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    void cleanup() { setRegistryBackend(nullptr); }
-
     void openFailsForMissingKeyAndBadArguments()
     {
         octest::RegistryScope scope;

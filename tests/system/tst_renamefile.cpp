@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renamefile.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ Q_DECLARE_METATYPE(RenameFn)
 
 // Both ways of renaming, the direct one and the fallback for file systems that
 // cannot rename without replacing, must keep every file's content.
-class TestRenameFile : public QObject {
+class TestRenameFile : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void ways_data();

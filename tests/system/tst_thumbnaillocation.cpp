@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "testcase.h"
 #include "testsupport.h"
 #include "thumbnaillocation.h"
 #include <QFile>
@@ -8,7 +9,7 @@
 
 // The names under which the desktop's programs look for a thumbnail: only an
 // exact match of GLib's URI spelling lets them share the cache with us.
-class TestThumbnailLocation : public QObject {
+class TestThumbnailLocation : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void uriIsEscapedAsTheDesktopEscapesIt_data();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The trash: a trashed file can always be brought back, and a file that no
 // trash takes stays where it was.
+#include "testcase.h"
 #include "testsupport.h"
 #include "trash.h"
 #include "trashsandbox.h"
@@ -10,7 +11,7 @@
 
 using namespace oc;
 
-class TestTrash : public QObject {
+class TestTrash : public octest::TestCase {
     Q_OBJECT
     octest::TrashSandbox* m_box = nullptr;
 

@@ -5,6 +5,7 @@
 // these variables once per process, so each case starts the program's first
 // steps afresh in a child process of this test.
 #include "settings.h"
+#include "testcase.h"
 #include "trash.h"
 #include "xdgdirs.h"
 #include <QDir>
@@ -58,7 +59,7 @@ int runChild(int argc, char** argv)
 
 } // namespace
 
-class TestXdgDirs : public QObject {
+class TestXdgDirs : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void relativeValuesIgnored_data();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bmpheader.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QImage>
 #include <QRandomGenerator>
@@ -70,7 +71,7 @@ QByteArray bmpFile(std::uint32_t headerSize, std::uint32_t width, std::uint32_t 
 
 } // namespace
 
-class TestBmpHeader : public QObject {
+class TestBmpHeader : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void variants_data();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decodeahead.h"
+#include "testcase.h"
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
@@ -30,7 +31,7 @@ QImage pictureFor(const QString& path)
 } // namespace
 
 // The workers that make the strip's pictures ahead of its rows.
-class tst_decodeahead : public QObject {
+class tst_decodeahead : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void picturesComeInTheListsOrderAndStayFewAhead_data();

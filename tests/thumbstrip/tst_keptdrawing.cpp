@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keptdrawing.h"
+#include "testcase.h"
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -18,7 +19,7 @@ QImage render(const KeptDrawing& d, const QRect& area)
 }
 } // namespace
 
-class TestKeptDrawing : public QObject {
+class TestKeptDrawing : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void laterStepsCoverEarlierOnes();

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "propbag.h"
+#include "testcase.h"
 #include <QTest>
 
 using oc::PropBag;
 
-class TestPropBag : public QObject {
+class TestPropBag : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void absentKeyReadsDefault();

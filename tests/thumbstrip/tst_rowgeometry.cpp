@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rowgeometry.h"
+#include "testcase.h"
 #include <QTest>
 
 using oc::RowGeometry;
 
-class TestRowGeometry : public QObject {
+class TestRowGeometry : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void rowParts_data();

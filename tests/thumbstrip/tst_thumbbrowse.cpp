@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "twips.h"
@@ -87,7 +88,7 @@ struct Click {
 
 } // namespace
 
-class TestThumbBrowse : public QObject {
+class TestThumbBrowse : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void eventsAreDeclaredInOrderWithReferenceArguments();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "thumbcache.h"
@@ -83,7 +84,7 @@ bool near(const QColor& a, Qt::GlobalColor b)
 
 // The rows' pictures through the desktop's shared thumbnail cache, in a cache
 // folder of each test's own.
-class tst_thumbcache : public QObject {
+class tst_thumbcache : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -120,6 +121,7 @@ void tst_thumbcache::cleanup()
 {
     m_pictures.reset();
     m_cache.reset();
+    TestCase::cleanup();
 }
 
 void tst_thumbcache::sizeFolderCoversTheThumbnail_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dirlist.h"
+#include "testcase.h"
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -8,11 +9,15 @@
 
 // Typing a folder's name in the directory list finds it, although the list
 // indents the names to show the tree.
-class TestDirListSearch : public QObject {
+class TestDirListSearch : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
-    void cleanup() { QApplication::setKeyboardInputInterval(m_interval); }
+    void cleanup()
+    {
+        QApplication::setKeyboardInputInterval(m_interval);
+        TestCase::cleanup();
+    }
     void typedTextFindsTheFolderByName_data();
     void typedTextFindsTheFolderByName();
     void enterOpensTheFolderFoundAndStartsANewSearch();

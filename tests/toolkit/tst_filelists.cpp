@@ -2,6 +2,8 @@
 #include "dirlist.h"
 #include "drivelist.h"
 #include "filelist.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "volumes.h"
 #include <QDir>
@@ -10,11 +12,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-class tst_filelists : public QObject {
+class tst_filelists : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
-    void cleanup() { oc::setVolumeSource({}); }
     void naturalCaseBlindOrder();
     void patterns_data();
     void patterns();
@@ -243,7 +244,7 @@ void tst_filelists::dirListShowsChainAndSubfolders()
 void tst_filelists::unreadyDriveLeavesListsAlone()
 {
     const QString gone = m_dir.path() + "/not-mounted";
-    oc::setVolumeSource([gone] { return QList<oc::Volume>{{"/", ""}, {gone, "USB"}}; });
+    oc::services().volumes = [gone] { return QList<oc::Volume>{{"/", ""}, {gone, "USB"}}; };
     oc::DriveList drives;
     QCOMPARE(drives.count(), 2);
     QCOMPARE(drives.itemText(1), gone + " [USB]");
@@ -260,7 +261,7 @@ void tst_filelists::driveRemembersLastFolder()
     QDir(m_dir.path()).mkdir("vol");
     QDir(m_dir.path()).mkpath("vol/deep/er");
     const QString vol = m_dir.path() + "/vol";
-    oc::setVolumeSource([vol] { return QList<oc::Volume>{{"/", ""}, {vol, ""}}; });
+    oc::services().volumes = [vol] { return QList<oc::Volume>{{"/", ""}, {vol, ""}}; };
     oc::DirList dirs;
     QCOMPARE(dirs.setPathToDrive(vol), 0);
     QCOMPARE(dirs.Path(), vol);

@@ -4,9 +4,11 @@
 #include "dirlist.h"
 #include "filelist.h"
 #include "folderentries.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
 #include <QDir>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,7 +54,7 @@ class ListsWindow : public oc::Window {
 
 } // namespace
 
-class tst_folderreads : public QObject {
+class tst_folderreads : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase();
@@ -61,6 +63,8 @@ class tst_folderreads : public QObject {
     void oneReadPerFolderChange();
     void laterLooksSeeTheFolderAnew();
     void windowShownReadsItsStartFolderOnce();
+    void naturalSortKeepsTheNaturalOrder_data();
+    void naturalSortKeepsTheNaturalOrder();
 
   private:
     QTemporaryDir m_root;
@@ -181,6 +185,58 @@ void tst_folderreads::windowShownReadsItsStartFolderOnce()
     QCOMPARE(w.files->names(), QStringList({"a.jpg", "B.JPG", "IMG_2.jpg", "IMG_10.jpg",
                                             "link-to-file.jpg", "notes.txt"}));
     QCOMPARE(subfolders(*w.dirs, m_folder), QStringList({"folder.jpg", "linkdir", "Sub", "sub2"}));
+}
+
+// The lists sort through keys; the order must be naturalLess's, name for name.
+void tst_folderreads::naturalSortKeepsTheNaturalOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("numbers, zeros and case")
+        << QStringList{"IMG_10.jpg", "img_2.jpg",  "IMG_1.jpg", "b.jpg", "A.jpg", "IMG_010.jpg",
+                       "IMG_0.jpg",  "IMG_00.jpg", "IMG_.jpg",  "IMG",   "img",   "IMG_2.JPG"};
+    QTest::newRow("digits beside other characters") << QStringList{"a 1",
+                                                                   "a-1",
+                                                                   "a.1",
+                                                                   "a1",
+                                                                   "a:1",
+                                                                   "a_1",
+                                                                   "a~1",
+                                                                   "1",
+                                                                   "01",
+                                                                   "a",
+                                                                   "",
+                                                                   "9z",
+                                                                   "10",
+                                                                   "1.5",
+                                                                   "1.10",
+                                                                   "x99999999999999999999",
+                                                                   "x100000000000000000000"};
+    QTest::newRow("beyond ASCII") << QStringList{
+        QString::fromUtf8("Äpfel"),   QString::fromUtf8("äpfel"),    "Apfel",
+        QString::fromUtf8("été 2"),   QString::fromUtf8("été 10"),   QString::fromUtf8("写真 3"),
+        QString::fromUtf8("1\u0663"), QString::fromUtf8("1\u0662x"), QString::fromUtf8("\u0663")};
+    // Seeded, so that a failure comes back the same.
+    QRandomGenerator rng(20261222);
+    const QString alphabet = QString::fromUtf8("aAbB0019_-. zZéÉ\u0663");
+    QStringList random;
+    for (int i = 0; i < 3000; ++i) {
+        QString name;
+        const int len = int(rng.bounded(0, 9));
+        for (int k = 0; k < len; ++k)
+            name += alphabet[int(rng.bounded(alphabet.size()))];
+        random.append(name);
+    }
+    QTest::newRow("random") << random;
+}
+
+void tst_folderreads::naturalSortKeepsTheNaturalOrder()
+{
+    QFETCH(QStringList, names);
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(), oc::naturalLess);
+    QStringList sorted = names;
+    oc::naturalSort(sorted);
+    QCOMPARE(sorted, expected);
 }
 
 QTEST_MAIN(tst_folderreads)

@@ -2,11 +2,12 @@
 #include "formats.h"
 #include "numbers.h"
 #include "syscolor.h"
+#include "testcase.h"
 #include "twips.h"
 #include <QLocale>
 #include <QtTest>
 
-class tst_formats : public QObject {
+class tst_formats : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }

@@ -3,6 +3,7 @@
 // carriage return included, starts a new line, and the text shows as written.
 #include "messagebox.h"
 #include "program.h"
+#include "testcase.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -91,7 +92,7 @@ std::optional<Seen> showAndPress(const QString& text, int buttons,
 
 } // namespace
 
-class TestMessageBox : public QObject {
+class TestMessageBox : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase()

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imageframe.h"
+#include "orientedphoto.h"
 #include "picture.h"
+#include "testcase.h"
 #include "testsupport.h"
+#include <QBuffer>
 #include <QImageWriter>
 #include <QtTest>
 
-class tst_picture : public QObject {
+class tst_picture : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void himetric_data();
@@ -14,7 +17,12 @@ class tst_picture : public QObject {
     void formats();
     void badFiles_data();
     void badFiles();
+    void furtherTypes();
+    void damagedFurtherTypes_data();
+    void damagedFurtherTypes();
     void largePictureDecodedNoLargerThanShown();
+    void uprightByOrientation_data();
+    void uprightByOrientation();
     void handlesAreUnique();
     void frameModes_data();
     void frameModes();
@@ -49,6 +57,12 @@ void tst_picture::formats_data()
     QTest::newRow("bmp") << "p.bmp";
     QTest::newRow("gif") << "p.gif";
     QTest::newRow("dib") << "p.dib";
+    QTest::newRow("jpeg") << "p.jpeg";
+    QTest::newRow("png") << "p.png";
+    QTest::newRow("PNG upper") << "P.PNG";
+    QTest::newRow("webp") << "p.webp";
+    QTest::newRow("tif") << "p.tif";
+    QTest::newRow("tiff") << "p.tiff";
 }
 
 void tst_picture::formats()
@@ -108,6 +122,49 @@ void tst_picture::badFiles()
     QVERIFY(oc::LoadPicture(m_dir.path() + "/missing.jpg").isEmpty());
 }
 
+// The set-up installs the readers of these; each one missing would hide
+// its files from the lists.
+void tst_picture::furtherTypes()
+{
+    const QStringList types = oc::furtherPictureTypes();
+    QCOMPARE(types.mid(0, 5), QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF"}));
+}
+
+// A file of each further type cut short, or holding no more than its header,
+// is a picture that cannot be loaded.
+void tst_picture::damagedFurtherTypes_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("bytes");
+    QImage img(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
+    for (const char* suffix : {"png", "webp", "tif", "tiff", "jpeg"}) {
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&buf, suffix == QByteArray("tif") ? "tiff" : suffix).write(img));
+        QTest::newRow(qPrintable(QString(suffix) + " header only")) << suffix << bytes.left(24);
+        // A JPEG cut short is decoded with its missing rows grey, as every
+        // JPEG decoder does; the others fail.
+        if (suffix != QByteArray("jpeg"))
+            QTest::newRow(qPrintable(QString(suffix) + " cut in half"))
+                << suffix << bytes.left(bytes.size() / 2);
+        QTest::newRow(qPrintable(QString(suffix) + " zero bytes")) << suffix << QByteArray();
+    }
+}
+
+void tst_picture::damagedFurtherTypes()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath("damaged." + suffix);
+    octest::writeFile(path, bytes);
+    QCOMPARE(oc::LoadPicture(path).Handle(), 0L);
+    QCOMPARE(oc::LoadPicture(path, QSize(20, 20)).Handle(), 0L);
+}
+
 void tst_picture::largePictureDecodedNoLargerThanShown()
 {
     const QString path = octest::writePicture(m_dir.path() + "/big.jpg", 4000, 3000);
@@ -122,6 +179,44 @@ void tst_picture::largePictureDecodedNoLargerThanShown()
     // Smaller than the frame: decoded whole.
     const QString small = octest::writePicture(m_dir.path() + "/small.bmp", 100, 80);
     QCOMPARE(oc::LoadPicture(small, QSize(480, 550)).image().size(), QSize(100, 80));
+}
+
+// A photo taken with the camera turned: whole, decoded reduced and stretched,
+// it comes out upright, its size the upright picture's. The decoder reduces
+// in the file's orientation, so a wrong turn of the asked size would give a
+// picture the other way round.
+void tst_picture::uprightByOrientation_data()
+{
+    QTest::addColumn<int>("orientation");
+    for (int o = 1; o <= 8; ++o)
+        QTest::newRow(qPrintable(QString("orientation %1").arg(o))) << o;
+}
+
+void tst_picture::uprightByOrientation()
+{
+    QFETCH(int, orientation);
+    const QString path = octest::writeOrientedPhoto(
+        m_dir.filePath(QString("turned%1.jpg").arg(orientation)), orientation, QSize(160, 96));
+    const oc::Picture whole = oc::LoadPicture(path);
+    QCOMPARE(whole.pixelSize(), QSize(160, 96));
+    QCOMPARE(whole.Width(), oc::pixelsToHimetric(160));
+    QCOMPARE(whole.Height(), oc::pixelsToHimetric(96));
+    QCOMPARE(whole.image().size(), QSize(160, 96));
+    QCOMPARE(octest::cornersSeen(whole.image(), whole.image().rect()),
+             QString("red green blue yellow"));
+
+    // Fitted into 40 x 40 it is drawn 40 x 24: a quarter covers that.
+    const oc::Picture fitted = oc::LoadPicture(path, QSize(40, 40));
+    QCOMPARE(fitted.pixelSize(), QSize(160, 96));
+    QCOMPARE(fitted.image().size(), QSize(40, 24));
+    QCOMPARE(octest::cornersSeen(fitted.image(), fitted.image().rect()),
+             QString("red green blue yellow"));
+
+    // Stretched over 80 x 20 it needs 80 columns: a half.
+    const oc::Picture stretched = oc::LoadPicture(path, QSize(80, 20), Qt::IgnoreAspectRatio);
+    QCOMPARE(stretched.image().size(), QSize(80, 48));
+    QCOMPARE(octest::cornersSeen(stretched.image(), stretched.image().rect()),
+             QString("red green blue yellow"));
 }
 
 void tst_picture::handlesAreUnique()

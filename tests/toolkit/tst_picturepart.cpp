@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding part of a picture at its own size, and reading its size from the header.
+#include "orientedphoto.h"
 #include "picturepart.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestPicturePart : public QObject {
+class TestPicturePart : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -56,6 +58,37 @@ class TestPicturePart : public QObject {
         // A part reaching past the picture is cut to it; one wholly outside is nothing.
         QCOMPARE(oc::LoadPicturePart(path, QRect(150, 80, 100, 100)).size(), QSize(50, 20));
         QVERIFY(oc::LoadPicturePart(path, QRect(300, 0, 10, 10)).isNull());
+    }
+
+    // Parts are asked for in the upright picture's pixels, whichever way the
+    // camera was held: the reader takes them back into the file's own.
+    void partOfAnUprightPhoto_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QRect>("part");
+        QTest::addColumn<QString>("seen");
+        const QRect across(40, 0, 80, 48);  // straddles the top quarters
+        const QRect corner(80, 48, 80, 48); // the bottom right quarter
+        const QRect low(0, 16, 80, 80);     // left, top to bottom quarter
+        for (int o = 1; o <= 8; ++o) {
+            const QString n = QString::number(o);
+            QTest::newRow(qPrintable(n + " across")) << o << across << "red green red green";
+            QTest::newRow(qPrintable(n + " corner"))
+                << o << corner << "yellow yellow yellow yellow";
+            QTest::newRow(qPrintable(n + " low")) << o << low << "red red blue blue";
+        }
+    }
+    void partOfAnUprightPhoto()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QRect, part);
+        QFETCH(QString, seen);
+        const QString path = octest::writeOrientedPhoto(
+            m_dir.filePath(QString("turned%1.jpg").arg(orientation)), orientation, QSize(160, 96));
+        QCOMPARE(oc::PictureFileSize(path), QSize(160, 96));
+        const QImage img = oc::LoadPicturePart(path, part);
+        QCOMPARE(img.size(), part.size());
+        QCOMPARE(octest::cornersSeen(img, img.rect()), seen);
     }
 
     void noPicture_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,7 @@
 #include <QtTest>
 
 // Values go through a second process: what one run writes, the next reads.
-class tst_settings : public QObject {
+class tst_settings : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     // A settings folder of this run alone; the child processes inherit it.

@@ -3,11 +3,12 @@
 // to open it on, and which folder is its program folder.
 #include "commandline.h"
 #include "program.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QDir>
 #include <QtTest>
 
-class tst_startup : public QObject {
+class tst_startup : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void displayMissing_data();

@@ -2,6 +2,7 @@
 // The browser control: a page read afresh on each navigation and shown from
 // its top, local links followed inside it, and an unreadable page shown as
 // the browser's own "cannot be displayed" page.
+#include "testcase.h"
 #include "testsupport.h"
 #include "webbrowser.h"
 #include <QScrollBar>
@@ -9,7 +10,7 @@
 #include <QTest>
 #include <QUrl>
 
-class TestWebBrowser : public QObject {
+class TestWebBrowser : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void navigateReadsAfreshFromTheTop()

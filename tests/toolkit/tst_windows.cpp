@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
+#include "twips.h"
 #include "window.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -30,6 +35,18 @@ void WinA::loadB()
     oc::Windows::get<WinB>();
 } // referenced during the load: loads hidden
 
+/// A window first shown maximised, with a client of the given twips and,
+/// when asked, a menu bar.
+class Sized : public oc::Window {
+  public:
+    void setUp(double w, double h, bool menu)
+    {
+        if (menu) menuBar()->addMenu("&File");
+        setFirstShowMaximized(true);
+        setClientSizeTwips(w, h, false);
+    }
+};
+
 class Refuser : public oc::Window {
   public:
     bool refuse = true;
@@ -52,7 +69,7 @@ class First : public Counting {};
 class Second : public Counting {};
 } // namespace
 
-class tst_windows : public QObject {
+class tst_windows : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init()
@@ -60,9 +77,13 @@ class tst_windows : public QObject {
         g_log.clear();
         oc::Windows::destroyAll();
         m_lastGone = 0;
-        oc::Windows::setLastWindowGoneHook([this] { ++m_lastGone; });
+        oc::services().lastWindowGone = [this] { ++m_lastGone; };
     }
-    void cleanup() { oc::Windows::destroyAll(); }
+    void cleanup()
+    {
+        oc::Windows::destroyAll();
+        TestCase::cleanup();
+    }
     void loadedHiddenOnFirstReferenceInLoadOrder();
     void closeRequestCanBeRefused();
     void lastUnloadEndsProgram();
@@ -70,6 +91,8 @@ class tst_windows : public QObject {
     void endProgramHookRecords();
     void activateRunsOnEachShowingAndOnSwitchingWindows();
     void focusComingBackToTheSameWindowRunsNothing();
+    void normalStateAfterMaximisedStart_data();
+    void normalStateAfterMaximisedStart();
 
   private:
     int m_lastGone = 0;
@@ -173,6 +196,44 @@ void tst_windows::focusComingBackToTheSameWindowRunsNothing()
     QApplication::setActiveWindow(a);
     QVERIFY(a->isActiveWindow());
     QCOMPARE(a->activations, 1);
+}
+
+void tst_windows::normalStateAfterMaximisedStart_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<int>("cycles");
+    QTest::newRow("viewer's size, menu bar") << 11880.0 << 8310.0 << true << 1;
+    QTest::newRow("small, no menu bar") << 3000.0 << 2000.0 << false << 1;
+    QTest::newRow("maximised again and back") << 11880.0 << 8310.0 << true << 2;
+}
+
+void tst_windows::normalStateAfterMaximisedStart()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(bool, menu);
+    QFETCH(int, cycles);
+    auto* w = oc::Windows::get<Sized>();
+    w->setUp(width, height, menu);
+    w->Show();
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    // The start is as it always was: maximised over the whole screen.
+    QTRY_VERIFY_WITH_TIMEOUT(w->windowState() & Qt::WindowMaximized, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry(), avail, 5000);
+    const QSize client = oc::twipsSize(width, height);
+    for (int i = 0; i < cycles; ++i) {
+        if (i > 0) {
+            w->showMaximized();
+            QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry(), avail, 5000);
+        }
+        w->showNormal();
+        QTRY_COMPARE_WITH_TIMEOUT(w->client()->size(), client, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->frameGeometry().center(), avail.center(), 5000);
+        QVERIFY(avail.contains(w->frameGeometry()));
+        QCOMPARE(w->windowState(), Qt::WindowNoState);
+    }
 }
 
 QTEST_MAIN(tst_windows)

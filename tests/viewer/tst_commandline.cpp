@@ -8,6 +8,8 @@
 #include "main.h"
 #include "picture.h"
 #include "program.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
 #include <QDir>
@@ -17,7 +19,7 @@
 #include <QtTest>
 #include <unistd.h>
 
-class tst_commandline : public QObject {
+class tst_commandline : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -66,7 +68,7 @@ void tst_commandline::init()
     oc::setProgramTitle("Ocellan");
     m_boxes = new octest::MessageBoxRecorder;
     m_end = new octest::EndProgramRecorder;
-    oc::Windows::setLastWindowGoneHook([] {});
+    oc::services().lastWindowGone = [] {};
 }
 
 void tst_commandline::cleanup()
@@ -78,6 +80,7 @@ void tst_commandline::cleanup()
     delete m_end;
     delete m_boxes;
     delete m_dir;
+    TestCase::cleanup();
 }
 
 void tst_commandline::openPath_data()

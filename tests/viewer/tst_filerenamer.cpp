@@ -7,6 +7,8 @@
 #include "filerenamer.h"
 #include "main.h"
 #include "program.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "volumes.h"
 #include <QAction>
@@ -113,7 +115,7 @@ QList<int> selectedRows(const FileList* list)
 
 } // namespace
 
-class TestFileRenamer : public QObject {
+class TestFileRenamer : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -159,11 +161,11 @@ void TestFileRenamer::init()
 void TestFileRenamer::cleanup()
 {
     Windows::destroyAll();
-    setVolumeSource({});
     SetMousePointer(PointerDefault);
     m_end.reset();
     m_boxes.reset();
     m_dir.reset();
+    TestCase::cleanup();
 }
 
 FileRenamer* TestFileRenamer::openOn(const QString& folder)
@@ -527,7 +529,7 @@ void TestFileRenamer::stepScrollBarShowsItsValue()
 void TestFileRenamer::driveNotReadyKeepsTheFolder()
 {
     const QString absent = m_dir->filePath("no-medium");
-    setVolumeSource([absent] { return QList<Volume>{{"/", QString()}, {absent, "CD"}}; });
+    oc::services().volumes = [absent] { return QList<Volume>{{"/", QString()}, {absent, "CD"}}; };
     makeFiles(kFive);
     FileRenamer* w = openOn(m_dir->path());
     const Controls c(w);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fitrule.h"
+#include "testcase.h"
 #include <QtTest>
 
-class tst_fitrule : public QObject {
+class tst_fitrule : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void rule_data();

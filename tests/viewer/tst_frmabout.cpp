@@ -5,6 +5,8 @@
 #include "main.h"
 #include "memoryregistry.h"
 #include "program.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QAction>
 #include <QCloseEvent>
@@ -63,7 +65,7 @@ void makeFile(const QString& path, const QByteArray& content, bool executable)
 
 Q_DECLARE_METATYPE(Value)
 
-class TestFrmAbout : public QObject {
+class TestFrmAbout : public octest::TestCase {
     Q_OBJECT
     QTemporaryDir m_dir;
 
@@ -80,13 +82,12 @@ class TestFrmAbout : public QObject {
         v.copyright = "Copyright line";
         v.trademarks = "Trademark line";
         setProgramVersion(v);
-        Windows::setLastWindowGoneHook([] {});
+        oc::services().lastWindowGone = [] {};
     }
     void cleanup()
     {
         Windows::destroyAll();
-        Windows::setLastWindowGoneHook({});
-        setRegistryBackend(nullptr);
+        TestCase::cleanup();
     }
 
     void loadStepTexts()

@@ -7,6 +7,8 @@
 #include "pdfprobe.h"
 #include "printform.h"
 #include "program.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "webbrowser.h"
 #include <QAction>
@@ -30,12 +32,12 @@ QByteArray page(const QString& heading)
 /// Sends every print job to a PDF file.
 void printTo(const QString& pdf)
 {
-    setPrinterSource([pdf] {
+    oc::services().printer = [pdf] {
         auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         return p;
-    });
+    };
 }
 
 /// The help window's browser control, found by its name.
@@ -53,7 +55,7 @@ int loadedHelpWindows()
 }
 } // namespace
 
-class TestFrmBrowser : public QObject {
+class TestFrmBrowser : public octest::TestCase {
     Q_OBJECT
     QTemporaryDir* m_dir = nullptr;
     octest::MessageBoxRecorder* m_boxes = nullptr;
@@ -70,15 +72,15 @@ class TestFrmBrowser : public QObject {
         setProgramFolder(m_dir->path());
         setProgramTitle("Ocellan");
         m_boxes = new octest::MessageBoxRecorder;
-        Windows::setLastWindowGoneHook([] {});
+        oc::services().lastWindowGone = [] {};
         m_main = Windows::startUp<Main>();
     }
     void cleanup()
     {
         Windows::destroyAll();
-        setPrinterSource({});
         delete m_boxes;
         delete m_dir;
+        TestCase::cleanup();
     }
 
     void loadedHiddenAtStartWithNoPage()
@@ -178,7 +180,7 @@ class TestFrmBrowser : public QObject {
         printTo(m_dir->filePath("no/such/folder/out.pdf"));
         octest::control<QAction>(b, "mnuPrint")->trigger();
         QVERIFY(!QFile::exists(m_dir->filePath("no/such/folder/out.pdf")));
-        setPrinterSource([] { return std::unique_ptr<QPrinter>(); }); // no printer at all
+        oc::services().printer = [] { return std::unique_ptr<QPrinter>(); }; // no printer at all
         octest::control<QAction>(b, "mnuPrint")->trigger();
         QVERIFY(m_boxes->calls().isEmpty());
         QVERIFY(b->isVisible());

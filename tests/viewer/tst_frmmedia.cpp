@@ -14,7 +14,9 @@
 #include "main.h"
 #include "mediaplayer.h"
 #include "program.h"
+#include "services.h"
 #include "settings.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "volumes.h"
 #include <QAction>
@@ -81,7 +83,7 @@ bool anyMediaPlayerMade()
 
 } // namespace
 
-class TestFrmMedia : public QObject {
+class TestFrmMedia : public octest::TestCase {
     Q_OBJECT
     QTemporaryDir* m_dir = nullptr;
     octest::MessageBoxRecorder* m_boxes = nullptr;
@@ -114,15 +116,15 @@ class TestFrmMedia : public QObject {
         m_boxes = new octest::MessageBoxRecorder;
         m_end = new octest::EndProgramRecorder;
         m_lastGone = 0;
-        Windows::setLastWindowGoneHook([this] { ++m_lastGone; });
+        oc::services().lastWindowGone = [this] { ++m_lastGone; };
     }
     void cleanup()
     {
         Windows::destroyAll();
-        setVolumeSource({});
         delete m_end;
         delete m_boxes;
         delete m_dir;
+        TestCase::cleanup();
     }
 
     void loadedHiddenAtStartWithNoPlayerMade()
@@ -155,7 +157,8 @@ class TestFrmMedia : public QObject {
         QTemporaryDir elsewhere;
         octest::writeFile(elsewhere.filePath("z.mov"), "x");
         const QString home = folder();
-        if (ownDrive) setVolumeSource([home] { return QList<Volume>{{"/", ""}, {home, "DATA"}}; });
+        if (ownDrive)
+            oc::services().volumes = [home] { return QList<Volume>{{"/", ""}, {home, "DATA"}}; };
 
         frmMedia* m = openMediaWindow();
         const Controls c(m);
@@ -180,9 +183,9 @@ class TestFrmMedia : public QObject {
     void listsFollowEachOther()
     {
         const QString home = folder();
-        setVolumeSource([home] {
+        oc::services().volumes = [home] {
             return QList<Volume>{{"/", ""}, {home, "DATA"}, {"/nonexistent-volume", ""}};
-        });
+        };
         frmMedia* m = openMediaWindow();
         const Controls c(m);
         QTRY_COMPARE(c.Dir1->Path(), folder());

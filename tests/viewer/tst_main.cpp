@@ -9,6 +9,8 @@
 #include "imageframe.h"
 #include "mainfixture.h"
 #include "program.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "timer.h"
@@ -22,7 +24,7 @@
 
 // The main window over a program folder of the test's own, with the default
 // picture and a few pictures beside the program.
-class tst_main : public QObject {
+class tst_main : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -57,16 +59,16 @@ void tst_main::init()
     oc::setProgramTitle("Ocellan");
     m_boxes = new octest::MessageBoxRecorder;
     m_end = new octest::EndProgramRecorder;
-    oc::Windows::setLastWindowGoneHook([] {});
+    oc::services().lastWindowGone = [] {};
 }
 
 void tst_main::cleanup()
 {
     oc::Windows::destroyAll();
-    oc::setVolumeSource({});
     delete m_end;
     delete m_boxes;
     delete m_dir;
+    TestCase::cleanup();
 }
 
 Main* tst_main::start()
@@ -94,7 +96,8 @@ void tst_main::startUp()
         QVERIFY(!loaded[i]->isVisible());
     QCOMPARE(c.Dir1->Path(), m_dir->path());
     QCOMPARE(c.File1->Path(), m_dir->path());
-    QCOMPARE(c.File1->Pattern(), QString("*.JPG;*.BMP;*.GIF;*.DIB"));
+    QCOMPARE(c.File1->Pattern(),
+             QString("*.JPG;*.BMP;*.GIF;*.DIB;*.JPEG;*.PNG;*.WEBP;*.TIF;*.TIFF"));
     QCOMPARE(c.File1->names(), QStringList{"a.jpg"});
     QCOMPARE(c.File1->FileName(), QString());
     QCOMPARE(c.Image1->PictureSizeMode(), 1);
@@ -194,7 +197,7 @@ void tst_main::listsFollowEachOther()
     QDir(m_dir->path()).mkpath("vol/pics");
     octest::writePicture(m_dir->path() + "/vol/pics/p.bmp", 8, 8);
     const QString vol = m_dir->path() + "/vol";
-    oc::setVolumeSource([vol] { return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}}; });
+    oc::services().volumes = [vol] { return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}}; };
     Main* m = start();
     const octest::MainControls c(m);
     QCOMPARE(c.Dir1->setPath(vol + "/pics"), 0);
@@ -207,9 +210,9 @@ void tst_main::listsFollowEachOther()
     QCOMPARE(c.Dir1->Path(), vol + "/pics");
     QCOMPARE(c.File1->Path(), vol + "/pics");
     // A drive that is not ready leaves the lists where they were.
-    oc::setVolumeSource([vol] {
+    oc::services().volumes = [vol] {
         return QList<oc::Volume>{{"/", ""}, {vol, "DATA"}, {"/nonexistent-volume", ""}};
-    });
+    };
     c.Drive1->Refresh();
     c.Drive1->setDrive("/nonexistent-volume");
     QCOMPARE(c.Drive1->Drive(), QString("/nonexistent-volume"));
@@ -230,11 +233,15 @@ void tst_main::filters()
 {
     QFETCH(QString, entry);
     QFETCH(QStringList, listed);
-    for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png"})
+    for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png",
+                          "i.WEBP", "j.tif", "k.Tiff", "l.txt"})
         octest::writeFile(m_dir->path() + "/" + n, "x");
     Main* m = start();
     const octest::MainControls c(m);
-    QCOMPARE(c.File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "g.dib"}));
+    // At start-up the classic types and the further ones the loader reads;
+    // the menu's commands keep to their one type each.
+    QCOMPARE(c.File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg",
+                                            "g.dib", "h.png", "i.WEBP", "j.tif", "k.Tiff"}));
     octest::choose(m, qPrintable(entry));
     QCOMPARE(c.File1->names(), listed);
     // The hidden combo box's click sets its trimmed text as the pattern.

@@ -6,6 +6,8 @@
 #include "pdfprobe.h"
 #include "picture.h"
 #include "printform.h"
+#include "services.h"
+#include "testcase.h"
 #include "trashsandbox.h"
 #include <QApplication>
 #include <QClipboard>
@@ -40,7 +42,7 @@ bool near(QRgb a, QRgb b, int tol = 24)
 
 } // namespace
 
-class TestMainPictureCommands : public QObject {
+class TestMainPictureCommands : public octest::TestCase {
     Q_OBJECT
     octest::TrashSandbox* m_box = nullptr;
     QString m_folder;
@@ -77,10 +79,10 @@ class TestMainPictureCommands : public QObject {
     }
     void cleanup()
     {
-        setPrinterSource({});
         Windows::destroyAll();
         m = nullptr;
         c = {};
+        TestCase::cleanup();
     }
 
     void pasteAfterStartUpIsStretched()
@@ -247,12 +249,12 @@ class TestMainPictureCommands : public QObject {
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath("main.pdf");
-        setPrinterSource([pdf] {
+        oc::services().printer = [pdf] {
             auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setOutputFileName(pdf);
             return p;
-        });
+        };
         QImage magenta(30, 20, QImage::Format_RGB32);
         magenta.fill(qRgb(255, 0, 255));
         QGuiApplication::clipboard()->setImage(magenta);

@@ -5,6 +5,7 @@
 #include "imageframe.h"
 #include "mainfixture.h"
 #include "picture.h"
+#include "testcase.h"
 #include "timer.h"
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ using namespace oc;
 
 using Pictures = QList<QPair<QString, QSize>>;
 
-class TestMainPictureShow : public QObject {
+class TestMainPictureShow : public octest::TestCase {
     Q_OBJECT
     QTemporaryDir m_root;
     QString m_folder;
@@ -50,6 +51,7 @@ class TestMainPictureShow : public QObject {
         Windows::destroyAll();
         m = nullptr;
         c = {};
+        TestCase::cleanup();
     }
 
     void startLocksTheListsAndShowsNothingYet()

@@ -6,6 +6,8 @@
 #include "mainfixture.h"
 #include "program.h"
 #include "propbag.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "timer.h"
@@ -18,7 +20,7 @@
 
 // LoadThumbs and the strip's clicks in the real main window, over folders of
 // the test's own.
-class tst_mainthumbs : public QObject {
+class tst_mainthumbs : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -59,7 +61,7 @@ void tst_mainthumbs::init()
     oc::setProgramTitle("Ocellan");
     m_boxes = new octest::MessageBoxRecorder;
     m_end = new octest::EndProgramRecorder;
-    oc::Windows::setLastWindowGoneHook([] {});
+    oc::services().lastWindowGone = [] {};
 }
 
 void tst_mainthumbs::cleanup()
@@ -68,6 +70,7 @@ void tst_mainthumbs::cleanup()
     delete m_end;
     delete m_boxes;
     delete m_dir;
+    TestCase::cleanup();
 }
 
 Main* tst_mainthumbs::start()

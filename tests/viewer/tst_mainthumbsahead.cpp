@@ -4,6 +4,8 @@
 #include "imageframe.h"
 #include "main.h"
 #include "program.h"
+#include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include <QAction>
@@ -48,7 +50,7 @@ void writeNoisyJpeg(const QString& path, int w, int h)
 // LoadThumbs in the real main window while the strip makes the rows'
 // pictures ahead on worker threads: the rows, their order, the re-entrant
 // runs and the answering window are what they are without it.
-class tst_mainthumbsahead : public QObject {
+class tst_mainthumbsahead : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -84,7 +86,7 @@ void tst_mainthumbsahead::init()
     oc::setProgramTitle("Ocellan");
     m_boxes = std::make_unique<octest::MessageBoxRecorder>();
     m_end = std::make_unique<octest::EndProgramRecorder>();
-    oc::Windows::setLastWindowGoneHook([] {});
+    oc::services().lastWindowGone = [] {};
     freshCache();
 }
 
@@ -95,6 +97,7 @@ void tst_mainthumbsahead::cleanup()
     m_boxes.reset();
     m_cache.reset();
     m_dir.reset();
+    TestCase::cleanup();
 }
 
 void tst_mainthumbsahead::freshCache()

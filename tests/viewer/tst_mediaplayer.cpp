@@ -5,12 +5,18 @@
 // on, "" empties it, and nothing of the media framework is made before the
 // first file.
 #include "mediaplayer.h"
+#include "testcase.h"
 #include "testsupport.h"
+#include "window.h"
+#include <QGuiApplication>
 #include <QMediaPlayer>
+#include <QMenuBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 /// Waits until the player has played the file through: it was seen playing
@@ -30,16 +36,32 @@ bool playsThrough(MediaPlayer& p, QSignalSpy& states, QSignalSpy& statuses, bool
             played || args.at(0).value<QMediaPlayer::PlaybackState>() == QMediaPlayer::PlayingState;
     return played && p.player()->error() == QMediaPlayer::NoError;
 }
+
+/// The part of `window` that can be seen, in the coordinates of `top`, one
+/// of its ancestors: each window is clipped by the one it lies in.
+QRect seenIn(const QWindow* window, const QWindow* top)
+{
+    QRect seen(QPoint(0, 0), window->size());
+    for (const QWindow* w = window; w && w != top; w = w->parent()) {
+        seen.translate(w->position());
+        if (w->parent()) seen &= QRect(QPoint(0, 0), w->parent()->size());
+    }
+    return seen;
+}
 } // namespace
 
-class TestMediaPlayer : public QObject {
+class TestMediaPlayer : public octest::TestCase {
     Q_OBJECT
     QTemporaryDir m_dir;
     octest::MessageBoxRecorder* m_boxes = nullptr;
 
   private Q_SLOTS:
     void init() { m_boxes = new octest::MessageBoxRecorder; }
-    void cleanup() { delete m_boxes; }
+    void cleanup()
+    {
+        delete m_boxes;
+        TestCase::cleanup();
+    }
 
     void nothingOfTheFrameworkBeforeTheFirstFile()
     {
@@ -155,6 +177,61 @@ class TestMediaPlayer : public QObject {
         QCOMPARE(p.FileName(), path); // stopped, still holding the file
         QTest::mouseClick(play, Qt::LeftButton);
         QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PlayingState);
+    }
+
+    void videoStaysInsideTheClientArea_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("sound (WAV)") << "wav";
+        QTest::newRow("video (AVI)") << "avi";
+    }
+    void videoStaysInsideTheClientArea()
+    {
+        // As the media window holds it: a menu bar, and the player's top
+        // above the client area.
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath("inside." + kind);
+        if (kind == "wav") {
+            octest::writeWav(path, 300);
+        } else {
+            const QString why = octest::makeVideo(path);
+            if (!why.isEmpty()) QSKIP(qPrintable(why));
+        }
+        oc::Window host;
+        host.menuBar()->addMenu("File");
+        host.setClientSizeTwips(8100, 6165, false);
+        auto* p = new MediaPlayer(host.client());
+        p->setGeometry(187, -32, 344, 433);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        p->setFileName(path);
+        QTRY_COMPARE_WITH_TIMEOUT(p->player()->playbackState(), QMediaPlayer::PlayingState, 15000);
+
+        // The windows of the host's widgets; any other window below the
+        // host's is the one the video is drawn in.
+        QSet<QWindow*> widgetWindows;
+        for (QWidget* w : host.findChildren<QWidget*>())
+            if (w->windowHandle()) widgetWindows.insert(w->windowHandle());
+        QWindow* video = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWindow* w : QGuiApplication::allWindows()) {
+                    if (widgetWindows.contains(w) || w == host.windowHandle() || !w->isVisible())
+                        continue;
+                    for (QWindow* a = w->parent(); a; a = a->parent())
+                        if (a == host.windowHandle()) video = w;
+                }
+                return video != nullptr;
+            }(),
+            15000);
+        // Where it can be seen: its rectangle clipped by each window it lies
+        // in. Never over the menu bar; all of the player's screen that lies
+        // in the client area.
+        const QWidget* surface = octest::control<QWidget>(p, "screen");
+        const QRect screen(surface->mapTo(&host, QPoint(0, 0)), surface->size());
+        const QRect client(host.client()->mapTo(&host, QPoint(0, 0)), host.client()->size());
+        QTRY_COMPARE_WITH_TIMEOUT(seenIn(video, host.windowHandle()), screen & client, 5000);
+        QVERIFY(!seenIn(video, host.windowHandle()).intersects(host.menuBar()->geometry()));
     }
 };
 

@@ -13,9 +13,11 @@
 #include "picture.h"
 #include "picturepart.h"
 #include "program.h"
+#include "services.h"
 #include "settings.h"
 #include "showpicture.h"
 #include "showstore.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "timer.h"
@@ -80,19 +82,20 @@ QImage pattern(int w, int h)
 
 Q_DECLARE_METATYPE(Kind)
 
-class TestPicturePaths : public QObject {
+class TestPicturePaths : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void init()
     {
         m_end = std::make_unique<octest::EndProgramRecorder>();
-        oc::Windows::setLastWindowGoneHook([] {});
+        oc::services().lastWindowGone = [] {};
     }
     void cleanup()
     {
         oc::Windows::destroyAll();
         m_end.reset();
+        TestCase::cleanup();
     }
 
     void nonRegularIsNoPicture_data();

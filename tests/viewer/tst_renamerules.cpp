@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "renamerules.h"
+#include "testcase.h"
 #include <QTest>
 #include <limits>
 
@@ -35,7 +36,7 @@ QList<Call> collect(const QStringList& names, const std::vector<bool>& selected,
 }
 } // namespace
 
-class TestRenameRules : public QObject {
+class TestRenameRules : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void splitFileName_data();

@@ -71,7 +71,18 @@ void MediaPlayer::createPlayer()
     m_player->setAudioOutput(m_audio);
     m_video = new QVideoWidget(m_screen);
     m_video->setObjectName("video");
+    // The video is drawn in a window of its own, held by a container widget
+    // inside the video widget. Unless that container is native, its window
+    // hangs from the top-level window and is clipped by nothing: the part of
+    // the player above the window's client area then covers the menu bar.
+    // Native, it and its ancestors are clipped as the widgets are. The
+    // container learns that it is native when it is shown, and places its
+    // window by that only from its next resize on: so shown at once, before
+    // the layout gives it its size.
+    for (QWidget* holder : m_video->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        holder->winId();
     m_screen->layout()->addWidget(m_video);
+    m_video->show();
     m_player->setVideoOutput(m_video);
 
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {

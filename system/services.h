@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the programs ask of the world outside them, gathered in one object so
+// that a test can answer in the world's stead and one call puts it all back.
+// A part left empty is the real thing.
+
+#include "registry.h"
+#include "volumes.h"
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace oc {
+
+struct MessageBoxCall; // toolkit/messagebox.h: the toolkit shows the boxes
+
+struct Services {
+    /// The drives (real: the mounted volumes, see volumes.h).
+    std::function<QList<Volume>()> volumes;
+    /// Where printing goes; a null printer is no printer at all (real: the
+    /// system's default printer).
+    std::function<std::unique_ptr<QPrinter>()> printer;
+    /// The registry's answers (real: SystemRegistry).
+    std::shared_ptr<const RegistryBackend> registry;
+    /// Answers a message box instead of showing it: the button's result.
+    std::function<int(const MessageBoxCall&)> messageBox;
+    /// Records the program's end and returns (real: the process ends).
+    std::function<void(int exitCode)> endProgram;
+    /// Runs when the last window has gone (real: the event loop ends).
+    std::function<void()> lastWindowGone;
+};
+
+/// The one set of services the process uses.
+Services& services();
+/// Every part back to the real one.
+void resetServices();
+
+} // namespace oc
