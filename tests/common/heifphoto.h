@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMetaType>
 #include <QString>
 #include <utility>
 
@@ -38,3 +39,5 @@ QByteArray heifBytes(const HeifPhoto& photo);
 QString writeHeif(const QString& path, const HeifPhoto& photo);
 
 } // namespace octest
+
+Q_DECLARE_METATYPE(octest::HeifCoding)

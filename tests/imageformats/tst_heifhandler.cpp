@@ -16,8 +16,6 @@
 using octest::HeifCoding;
 using octest::HeifPhoto;
 
-Q_DECLARE_METATYPE(HeifCoding)
-
 namespace {
 const QString kUpright = "red green blue yellow";
 
