@@ -8,6 +8,7 @@
 #include "picture.h"
 #include "program.h"
 #include "thumbbrowse.h"
+#include <QPointer>
 #include <algorithm>
 #include <limits>
 
@@ -15,6 +16,9 @@ using namespace oc;
 
 void Main::mnuThumbsClick()
 {
+    // The window may unload during a yield (the media window, shown from
+    // one, takes it along when it closes): the run ends with it.
+    const QPointer<Main> alive(this);
     d->tb->Cls();
     const std::int32_t n = d->File1->ListCount();
     // The strip makes the pictures ahead of the rows, in the list's order.
@@ -42,6 +46,7 @@ void Main::mnuThumbsClick()
             d->tb->AddThumb(path, name, size, date);
         }
         DoEvents();
+        if (!alive) return;
     }
     d->tb->endThumbs();
 }

@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     v.minor = 0;
     v.revision = 0;
     v.comments = "With this program you can work and edit graphics images.";
-    v.copyright = QString::fromUtf8("Copyright \u00A9 2026 The Ocellan developers");
+    // The licence shares the notice's first line: the label has room for three.
+    v.copyright = QString::fromUtf8("\u00A9 2026 The Ocellan developers, GPL-3.0-or-later");
     v.trademarks = "Ocellan and Tessarel are names of the Ocellan developers.";
     oc::setProgramVersion(v);
     Main* main = oc::Windows::startUp<Main>();

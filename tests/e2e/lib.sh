@@ -83,11 +83,12 @@ e2e_program_folder() {
     cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$1/"
 }
 
-# e2e_start_ocellan DIR: starts DIR/Ocellan from the work folder and waits for
-# its main window; sets OCELLAN_PID and OCELLAN_WINDOW.
+# e2e_start_ocellan DIR [ARGS...]: starts DIR/Ocellan from the work folder
+# (with ARGS on its command line) and waits for its main window; sets
+# OCELLAN_PID and OCELLAN_WINDOW.
 e2e_start_ocellan() {
     cd "$E2E_WORK"
-    "$1/Ocellan" >"$E2E_WORK/ocellan.log" 2>&1 &
+    "$1/Ocellan" "${@:2}" >"$E2E_WORK/ocellan.log" 2>&1 &
     OCELLAN_PID=$!
     E2E_PIDS+=("$OCELLAN_PID")
     OCELLAN_WINDOW=$(e2e_wait_window "Tavrolin Ocellan")

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -34,6 +35,7 @@ class tst_mainthumbs : public octest::TestCase {
     void shorterListMidRunStopsThere();
     void loadThumbsDuringItsOwnYieldRunsOnce();
     void rowClickedWhileFillingShowsItsPicture();
+    void windowUnloadedDuringAYieldEndsTheRun();
     void pictureShowIsNotDisturbed();
     void clickShowsPictureThroughFitRule_data();
     void clickShowsPictureThroughFitRule();
@@ -318,6 +320,30 @@ void tst_mainthumbs::rowClickedWhileFillingShowsItsPicture()
     QCOMPARE(c.tb->upperBound(), 9);
     QCOMPARE(c.Image1->Picture().sourcePath(), oc::fullPath(dir, "a.bmp"));
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(50, 40));
+}
+
+void tst_mainthumbs::windowUnloadedDuringAYieldEndsTheRun()
+{
+    // As when the media window, shown from a yield, is closed and takes the
+    // main window with it: the window goes while its run is still adding rows.
+    const QString dir = folder("unload");
+    for (int i = 1; i <= 6; ++i)
+        octest::writePicture(dir + QString("/p%1.jpg").arg(i), 8, 8);
+    Main* m = start();
+    const octest::MainControls c(m);
+    loadFolder(c, dir);
+    const QPointer<oc::ThumbBrowse> strip(c.tb);
+    int rowsWhenUnloaded = -1;
+    QTimer::singleShot(0, m, [&] {
+        rowsWhenUnloaded = c.tb->upperBound();
+        QVERIFY(oc::Windows::unload(m, oc::UnloadReason::Code));
+    });
+    octest::choose(m, "mnuThumbs");
+    QVERIFY(rowsWhenUnloaded >= 1 && rowsWhenUnloaded < 6);
+    QVERIFY(!oc::Windows::isLoaded<Main>());
+    QVERIFY(strip.isNull());
+    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(!m_end->ended());
 }
 
 void tst_mainthumbs::pictureShowIsNotDisturbed()
