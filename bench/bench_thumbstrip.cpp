@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How fast LoadThumbs fills the main window's strip from camera-sized photos,
-// against libjpeg-turbo's own scaled decode of the same files in the same run
-// (djpeg -scale 1/8, the floor for making a thumbnail from a JPEG), and what
-// 10,000 rows cost in memory and in repaint time.
+// with the shared thumbnail cache empty (cold) and filled (warm), against an
+// in-process, single-thread scaled decode of the same files measured in the
+// same run; then what 100 to 40,000 cached rows cost per row, in memory and
+// in a wheel step's repaint.
 //
-//   bench_thumbstrip [PHOTOS]     PHOTOS 4000 x 3000 JPEGs (default 200)
+//   bench_thumbstrip [PHOTOS] [--keep FOLDER]
 //
-// The 10,000-row part runs in a child process of its own, so that its peak
-// memory is the strip's alone.
+// PHOTOS 4000 x 3000 JPEGs of each kind, smooth and noisy (default 200).
+// --keep writes the photos into FOLDER once and reuses them on later runs
+// (for instance under taskset -c 0,1, where writing them is slow).
+// Times are medians of interleaved rounds. The row counts run in child
+// processes of their own, so that each peak memory is that run's alone.
 
 #include "events.h"
 #include "filelist.h"
 #include "main.h"
+#include "picture.h"
 #include "program.h"
 #include "services.h"
 #include "thumbbrowse.h"
@@ -24,53 +29,76 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <QWheelEvent>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
+#include <sched.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 QTextStream out(stdout);
 
-/// A picture with the texture of a photo: gradients, shapes and sensor noise,
-/// so that its JPEG carries as much data as a camera's does.
-QImage photoLike(int w, int h, unsigned seed)
+/// A picture with the texture of a photo: gradients and shapes, with a
+/// little sensor noise (smooth) or a lot of it (noisy, as a dim indoor shot).
+QImage photoLike(int w, int h, unsigned seed, int noiseAmplitude)
 {
     QImage img(w, h, QImage::Format_RGB32);
     std::uint32_t rnd = seed * 2654435761u + 1;
     const double fx = 0.002 + (seed % 7) * 0.0007, fy = 0.003 + (seed % 5) * 0.0005;
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const double cy = std::cos(y * fy * 6.28);
         for (int x = 0; x < w; ++x) {
             rnd = rnd * 1664525u + 1013904223u;
-            const int noise = int((rnd >> 24) & 15) - 8;
-            const double wave = std::sin(x * fx * 6.28) * std::cos(y * fy * 6.28);
+            const int noise = int((rnd >> 16) % unsigned(2 * noiseAmplitude + 1)) - noiseAmplitude;
+            const double wave = std::sin(x * fx * 6.28) * cy;
             const int r = int(128 + 90 * wave) + x * 40 / w + noise;
-            const int g = int(110 + 60 * std::sin((x + y + int(seed) * 50) * 0.004)) + noise;
-            const int b = int(100 + 80 * std::cos(y * 0.003 + seed)) + y * 30 / h - noise;
+            const int g = int(110 + 60 * wave) + y * 20 / h + noise;
+            const int b = int(100 - 80 * wave) + y * 30 / h - noise;
             line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
         }
     }
     return img;
 }
 
-void writePhotos(const QString& folder, int count, QSize size)
+void writePhotos(const QString& folder, int count, QSize size, int noise)
 {
+    QDir().mkpath(folder);
     std::atomic<int> next{0};
     std::vector<std::thread> workers;
-    const unsigned n = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned t = 0; t < n; ++t)
         workers.emplace_back([&] {
-            for (int i = next++; i < count; i = next++)
-                photoLike(size.width(), size.height(), unsigned(i))
-                    .save(QString("%1/photo%2.jpg").arg(folder).arg(i, 5, 10, QChar('0')), "JPG",
-                          90);
+            for (int i = next++; i < count; i = next++) {
+                const QString path =
+                    QString("%1/photo%2.jpg").arg(folder).arg(i, 5, 10, QChar('0'));
+                if (!QFile::exists(path))
+                    photoLike(size.width(), size.height(), unsigned(i), noise)
+                        .save(path, "JPG", 90);
+            }
         });
     for (auto& w : workers)
         w.join();
+}
+
+/// A folder of rows files, hard links to the photos of from, cycled: every
+/// row has a path (and so a cache entry) of its own.
+void linkRows(const QString& from, const QString& folder, int rows)
+{
+    QDir().mkpath(folder);
+    const QStringList photos = QDir(from).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    for (int i = 0; i < rows; ++i) {
+        const QString target = QString("%1/row%2.jpg").arg(folder).arg(i, 6, 10, QChar('0'));
+        if (!QFile::exists(target))
+            if (::link(QFile::encodeName(from + "/" + photos[i % photos.size()]).constData(),
+                       QFile::encodeName(target).constData()) != 0)
+                QFile::copy(from + "/" + photos[i % photos.size()], target);
+    }
 }
 
 double folderMegabytes(const QString& folder)
@@ -81,22 +109,10 @@ double folderMegabytes(const QString& folder)
     return total / 1048576.0;
 }
 
-/// Wall time of one shell running djpeg once per file, in ms.
-double djpegMs(const QString& folder, const QString& pattern)
+double median(std::vector<double> v)
 {
-    QProcess sh;
-    QElapsedTimer t;
-    t.start();
-    sh.start(
-        "sh",
-        {"-c",
-         QString("for f in %1/%2; do djpeg -scale 1/8 -outfile /dev/null \"$f\" || exit 1; done")
-             .arg(folder, pattern)});
-    if (!sh.waitForFinished(-1) || sh.exitCode() != 0) {
-        out << "djpeg failed: " << sh.readAllStandardError() << Qt::endl;
-        return -1;
-    }
-    return double(t.nsecsElapsed()) / 1e6;
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 Main* startMain(const QString& folder)
@@ -110,12 +126,37 @@ Main* startMain(const QString& folder)
     return m;
 }
 
+oc::ThumbBrowse* stripOf(Main* m)
+{
+    return m->findChild<oc::ThumbBrowse*>("tb");
+}
+
 double loadThumbsMs(Main* m)
 {
     QElapsedTimer t;
     t.start();
     m->findChild<QAction*>("mnuThumbs")->trigger();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+/// The reference: the scaled decode a thumbnail needs, one file after the
+/// other on this thread.
+double singleThreadDecodeMs(const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+    QElapsedTimer t;
+    t.start();
+    for (const QString& f : files)
+        if (oc::LoadPicture(folder + "/" + f, QSize(128, 128)).isEmpty())
+            out << "no picture: " << f;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void useCache(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
 }
 
 long kilobytesOf(const char* field)
@@ -128,45 +169,56 @@ long kilobytesOf(const char* field)
     return -1;
 }
 
-/// Milliseconds per repaint of the whole strip, scrolled to the middle.
-double repaintMs(oc::ThumbBrowse* tb)
+/// Milliseconds per wheel step over the rows, scrolled to the middle: the
+/// event, the scroll and the repaint it asks for.
+double wheelStepMs(oc::ThumbBrowse* tb)
 {
+    QWidget* pane = tb->picThumbPane;
     tb->VScroll->setValue(tb->VScroll->maximum() / 2);
+    QCoreApplication::processEvents();
+    const QPointF at(40, 40);
+    auto step = [&](int i) {
+        QWheelEvent e(at, pane->mapToGlobal(at), QPoint(), QPoint(0, i % 2 ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pane, &e);
+        QCoreApplication::processEvents();
+    };
     for (int i = 0; i < 20; ++i)
-        tb->repaint();
-    const int rounds = 300;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < rounds; ++i)
-        tb->repaint();
-    return double(t.nsecsElapsed()) / 1e6 / rounds;
+        step(i);
+    std::vector<double> times;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        const int steps = 100;
+        for (int i = 0; i < steps; ++i)
+            step(i);
+        times.push_back(double(t.nsecsElapsed()) / 1e6 / steps);
+    }
+    return median(times);
 }
 
-/// The child: 10,000 rows from a folder of smaller photos, cycled.
-int rowsChild(const QString& folder, int rows)
+/// The child: LoadThumbs over a folder of rows files, cold and then warm.
+int rowsChild(const QString& folder, const QString& cache)
 {
-    const long before = kilobytesOf("VmRSS:");
+    useCache(cache);
     Main* m = startMain(folder);
     const long started = kilobytesOf("VmRSS:");
-    auto* tb = m->findChild<oc::ThumbBrowse*>("tb");
-    const QStringList names = m->findChild<oc::FileList*>("File1")->names();
-    tb->Cls();
-    double repaint100 = 0;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < rows; ++i) {
-        const QString name = names[i % names.size()];
-        const QString path = oc::fullPath(folder, name);
-        tb->AddThumb(path, name, std::int32_t(QFileInfo(path).size()), 45000.5);
-        oc::DoEvents();
-        if (i + 1 == 100) repaint100 = repaintMs(tb);
-    }
-    const double fillMs = double(t.nsecsElapsed()) / 1e6;
-    const double repaint10000 = repaintMs(tb);
+    const double cold = loadThumbsMs(m);
+    std::vector<double> warm;
+    for (int i = 0; i < 3; ++i)
+        warm.push_back(loadThumbsMs(m));
+    const double wheel = wheelStepMs(stripOf(m));
     const long peak = kilobytesOf("VmHWM:");
-    out << before << ' ' << started << ' ' << peak << ' ' << repaint100 << ' ' << repaint10000
-        << ' ' << fillMs << Qt::endl;
+    out << stripOf(m)->upperBound() << ' ' << cold << ' ' << median(warm) << ' ' << started << ' '
+        << peak << ' ' << wheel << Qt::endl;
     return 0;
+}
+
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
 }
 
 } // namespace
@@ -175,70 +227,124 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.value(1) == "--rows") return rowsChild(args.value(3), args.value(2).toInt());
+    QStringList args = app.arguments();
+    if (args.value(1) == "--rows") return rowsChild(args.value(2), args.value(3));
 
+    QString keep;
+    const int keepAt = int(args.indexOf("--keep"));
+    if (keepAt > 0) {
+        keep = args.value(keepAt + 1);
+        args.remove(keepAt, 2);
+    }
     const int photos = args.size() > 1 ? std::max(1, args.value(1).toInt()) : 200;
-    QTemporaryDir dir;
-    const QString big = dir.filePath("big"), small = dir.filePath("small"),
-                  tiny = dir.filePath("tiny");
-    for (const QString& f : {big, small, tiny})
-        QDir().mkpath(f);
+    QTemporaryDir tmp;
+    const QString base = keep.isEmpty() ? tmp.path() : keep;
+    const QString cache = tmp.filePath("cache");
 
-    out << "Writing " << photos << " photos of 4000 x 3000 ..." << Qt::endl;
-    writePhotos(big, photos, QSize(4000, 3000));
-    writePhotos(small, 200, QSize(640, 480));
-    writePhotos(tiny, photos, QSize(8, 8));
-    out << QString("  %1 MB of JPEG, %2 MB a photo")
-               .arg(folderMegabytes(big), 0, 'f', 0)
-               .arg(folderMegabytes(big) / photos, 0, 'f', 1)
-        << Qt::endl;
-
-    // Both read the files from the page cache: warm it, then take the better
-    // of two runs of each.
-    djpegMs(big, "*.jpg");
-    Main* m = startMain(big);
-    const double djpeg = std::min(djpegMs(big, "*.jpg"), djpegMs(big, "*.jpg")) / photos;
-    const double spawn = std::min(djpegMs(tiny, "*.jpg"), djpegMs(tiny, "*.jpg")) / photos;
-    const double ours = std::min(loadThumbsMs(m), loadThumbsMs(m)) / photos;
-    const int rowsFilled = m->findChild<oc::ThumbBrowse*>("tb")->upperBound();
-    oc::Windows::destroyAll();
-
-    out << QString("LoadThumbs over %1 photos (%2 rows):").arg(photos).arg(rowsFilled) << Qt::endl;
-    out << QString("  djpeg -scale 1/8 : %1 ms a file (of which starting djpeg: %2 ms)")
-               .arg(djpeg, 0, 'f', 1)
-               .arg(spawn, 0, 'f', 1)
-        << Qt::endl;
-    out << QString("  LoadThumbs       : %1 ms a row").arg(ours, 0, 'f', 1) << Qt::endl;
-    out << QString("  ratio            : %1 against djpeg, %2 against its decode alone (aim: 1.3 "
-                   "or less)")
-               .arg(ours / djpeg, 0, 'f', 2)
-               .arg(ours / std::max(0.001, djpeg - spawn), 0, 'f', 2)
-        << Qt::endl;
-
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {"--rows", "10000", small});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-        out << "the 10,000-row run failed" << Qt::endl;
-        return 1;
+    out << "Cores: " << usableCores() << " usable by this process, " << QThread::idealThreadCount()
+        << " decode threads" << Qt::endl;
+    out << "Writing " << photos << " photos of 4000 x 3000 of each kind ..." << Qt::endl;
+    struct Kind {
+        const char* name;
+        int noise;
+        QString folder;
+    };
+    std::vector<Kind> kinds = {{"smooth", 3, base + "/smooth"}, {"noisy", 60, base + "/noisy"}};
+    for (Kind& k : kinds) {
+        writePhotos(k.folder, photos, QSize(4000, 3000), k.noise);
+        out << QString("  %1: %2 MB a photo")
+                   .arg(k.name)
+                   .arg(folderMegabytes(k.folder) / photos, 0, 'f', 1)
+            << Qt::endl;
     }
-    const QStringList v = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(' ');
-    if (v.size() < 6) {
-        out << "the 10,000-row run said nothing" << Qt::endl;
-        return 1;
+    const QString small = base + "/small";
+    writePhotos(small, 200, QSize(640, 480), 3);
+
+    for (Kind& k : kinds) {
+        Main* m = startMain(k.folder);
+        singleThreadDecodeMs(k.folder); // the page cache holds the files from here on
+        std::vector<double> ref, cold, warm;
+        for (int round = 0; round < 3; ++round) {
+            ref.push_back(singleThreadDecodeMs(k.folder) / photos);
+            useCache(cache);
+            cold.push_back(loadThumbsMs(m) / photos);
+            warm.push_back(loadThumbsMs(m) / photos);
+        }
+        const int rows = stripOf(m)->upperBound();
+        oc::Windows::destroyAll();
+        const double r = median(ref), c = median(cold), w = median(warm);
+        out << QString("LoadThumbs over %1 %2 photos (%3 rows), medians of 3 interleaved rounds:")
+                   .arg(photos)
+                   .arg(k.name)
+                   .arg(rows)
+            << Qt::endl;
+        out << QString("  single-thread scaled decode : %1 ms a file").arg(r, 0, 'f', 2)
+            << Qt::endl;
+        out << QString("  cold (empty cache)          : %1 ms a row, ratio %2 (aim: 0.15 on 15 "
+                       "cores, 0.6 on 2)")
+                   .arg(c, 0, 'f', 2)
+                   .arg(c / r, 0, 'f', 3)
+            << Qt::endl;
+        out << QString("  warm (from the cache)       : %1 ms a row, ratio %2 (aim: 0.05)")
+                   .arg(w, 0, 'f', 3)
+                   .arg(w / r, 0, 'f', 3)
+            << Qt::endl;
     }
-    const double started = v[1].toDouble() / 1024, peak = v[2].toDouble() / 1024;
-    out << "10,000 rows (200 photos of 640 x 480, cycled):" << Qt::endl;
-    out << QString("  filled in        : %1 s").arg(v[5].toDouble() / 1000, 0, 'f', 1) << Qt::endl;
-    out << QString("  peak memory      : %1 MB, %2 MB above the open window (aim: 250 MB or less)")
-               .arg(peak, 0, 'f', 0)
-               .arg(peak - started, 0, 'f', 0)
+
+    struct Result {
+        int rows;
+        double cold = 0, warm = 0, started = 0, peak = 0, wheel = 0;
+    };
+    std::vector<Result> results;
+    for (int rows : {100, 1000, 10000, 40000}) {
+        const QString folder = QString("%1/rows%2").arg(base).arg(rows);
+        linkRows(small, folder, rows);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {"--rows", folder, cache});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            out << "the " << rows << "-row run failed" << Qt::endl;
+            return 1;
+        }
+        const QStringList v =
+            QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(' ');
+        if (v.size() < 6) {
+            out << "the " << rows << "-row run said nothing" << Qt::endl;
+            return 1;
+        }
+        results.push_back({v[0].toInt(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble() / 1024,
+                           v[4].toDouble() / 1024, v[5].toDouble()});
+        if (!keep.isEmpty()) QDir(folder).removeRecursively();
+    }
+    out << "Rows of 640 x 480 photos (hard links, one cache entry each), LoadThumbs cold then warm:"
         << Qt::endl;
-    out << QString("  repaint of tb    : %1 ms at 100 rows, %2 ms at 10,000 rows (ratio %3)")
-               .arg(v[3].toDouble(), 0, 'f', 3)
-               .arg(v[4].toDouble(), 0, 'f', 3)
-               .arg(v[4].toDouble() / std::max(1e-9, v[3].toDouble()), 0, 'f', 2)
+    for (const Result& r : results)
+        out << QString("  %1 rows: cold %2 s, warm %3 s = %4 ms a row; peak %5 MB (%6 MB at the "
+                       "open window); wheel step %7 ms")
+                   .arg(r.rows, 6)
+                   .arg(r.cold / 1000, 0, 'f', 2)
+                   .arg(r.warm / 1000, 0, 'f', 2)
+                   .arg(r.warm / r.rows, 0, 'f', 3)
+                   .arg(r.peak, 0, 'f', 0)
+                   .arg(r.started, 0, 'f', 0)
+                   .arg(r.wheel, 0, 'f', 3)
+            << Qt::endl;
+    const Result &r100 = results[0], &r10k = results[2], &r40k = results[3];
+    out << QString("  10,000 cached rows filled in %1 s (aim: under 3 s)")
+               .arg(r10k.warm / 1000, 0, 'f', 2)
+        << Qt::endl;
+    out << QString("  per-row cost at 1,000 and 10,000 rows against 100: %1, %2 (aim: not above 1)")
+               .arg((results[1].warm / 1000) / (r100.warm / 100), 0, 'f', 2)
+               .arg((r10k.warm / 10000) / (r100.warm / 100), 0, 'f', 2)
+        << Qt::endl;
+    out << QString("  peak memory: %1 MB at 10,000 rows, %2 MB at 40,000 (aim: 250 MB or less)")
+               .arg(r10k.peak, 0, 'f', 0)
+               .arg(r40k.peak, 0, 'f', 0)
+        << Qt::endl;
+    out << QString("  wheel step at 40,000 rows against 100: %1 (%2 ms and %3 ms)")
+               .arg(r40k.wheel / r100.wheel, 0, 'f', 2)
+               .arg(r40k.wheel, 0, 'f', 3)
+               .arg(r100.wheel, 0, 'f', 3)
         << Qt::endl;
     return 0;
 }

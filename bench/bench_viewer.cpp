@@ -103,6 +103,9 @@ void benchStartUp(const QString& folder, const QString& many, bool quick)
     const QString probe = QCoreApplication::applicationDirPath() + "/startup_probe";
     // The probe runs from a program folder of its own, as Ocellan does.
     QFile::copy(probe, folder + "/startup_probe");
+    // A program folder is one that holds the help page; without it the probe
+    // would stand on the installed one, or on none at all.
+    QFile::copy(QCoreApplication::applicationDirPath() + "/../bin/Help.htm", folder + "/Help.htm");
     auto run = [&](const QStringList& args, const QString& workDir = QString()) {
         QElapsedTimer t;
         t.start();
@@ -113,7 +116,7 @@ void benchStartUp(const QString& folder, const QString& many, bool quick)
         return t.nsecsElapsed() / 1e6;
     };
     std::vector<double> bare, ocellan;
-    const int reps = quick ? 3 : 11;
+    const int reps = quick ? 3 : 21;
     for (int i = 0; i < reps; ++i) {
         bare.push_back(run({"--bare"}));
         ocellan.push_back(run({}));
@@ -122,7 +125,7 @@ void benchStartUp(const QString& folder, const QString& many, bool quick)
                 median(ocellan), median(ocellan) / median(bare));
     // Started from a folder of many files: the lists must not read it.
     std::vector<double> manyBare, manyOcellan;
-    for (int i = 0; i < std::min(reps, 5); ++i) {
+    for (int i = 0; i < reps; ++i) {
         manyBare.push_back(run({"--bare"}, many));
         manyOcellan.push_back(run({}, many));
     }

@@ -1,24 +1,123 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keptdrawing.h"
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace oc {
 
 QRect KeptDrawing::fillBox(const QRect& box, const QColor& color)
 {
     if (box.isEmpty()) return {};
-    return add(Step{Step::Box, box, color, {}, {}, {}, {}, {}});
+    Step step;
+    step.kind = Step::Box;
+    step.bounds = box;
+    step.color = color;
+    return add(std::move(step));
+}
+
+KeptDrawing::~KeptDrawing()
+{
+    if (m_spillFile >= 0) ::close(m_spillFile);
 }
 
 QRect KeptDrawing::drawImage(const QPoint& topLeft, const QImage& image)
 {
     if (image.isNull()) return {};
     const QSize size = image.deviceIndependentSize().toSize();
-    return add(Step{Step::Image, QRect(topLeft, size), {}, image, {}, {}, {}, {}});
+    const auto index = std::uint32_t(m_steps.size());
+    Step step;
+    step.kind = Step::Image;
+    step.bounds = QRect(topLeft, size);
+    step.image = image;
+    const QRect covered = add(std::move(step));
+    if (m_steps.size() > index) {
+        m_bytesInMemory += image.sizeInBytes();
+        m_inMemory.push_back(index);
+        keepWithinBudget();
+    }
+    return covered;
+}
+
+void KeptDrawing::setMemoryBudget(qint64 bytes)
+{
+    m_budget = std::max<qint64>(0, bytes);
+    keepWithinBudget();
+}
+
+qint64 KeptDrawing::bytesInMemory() const
+{
+    qint64 total = m_bytesInMemory;
+    for (const auto& held : m_readBack)
+        total += held.second.sizeInBytes();
+    return total;
+}
+
+void KeptDrawing::keepWithinBudget()
+{
+    while (m_bytesInMemory > m_budget && !m_inMemory.empty() && !m_spillFailed) {
+        Step& step = m_steps[m_inMemory.front()];
+        if (!spill(step)) return;
+        m_inMemory.pop_front();
+    }
+}
+
+bool KeptDrawing::spill(Step& step)
+{
+    if (m_spillFile < 0) {
+        // Unlinked at once: nobody else can open it, and it is gone with the
+        // program however the program ends.
+        const QByteArray name =
+            QFile::encodeName(QDir::tempPath() + QStringLiteral("/ocellan-strip-XXXXXX"));
+        std::vector<char> path(name.begin(), name.end());
+        path.push_back('\0');
+        m_spillFile = ::mkostemp(path.data(), O_CLOEXEC);
+        if (m_spillFile < 0) {
+            m_spillFailed = true;
+            return false;
+        }
+        ::unlink(path.data());
+    }
+    const QImage& image = step.image;
+    const auto bytes = std::size_t(image.sizeInBytes());
+    if (::pwrite(m_spillFile, image.constBits(), bytes, m_spillEnd) != ssize_t(bytes)) {
+        m_spillFailed = true;
+        return false;
+    }
+    step.spillOffset = m_spillEnd;
+    step.spillSize = image.size();
+    step.spillRatio = float(image.devicePixelRatio());
+    step.spillFormat = image.format();
+    m_spillEnd += qint64(bytes);
+    m_bytesInMemory -= qint64(bytes);
+    step.image = QImage();
+    ++m_spilledCount;
+    return true;
+}
+
+QImage KeptDrawing::readBack(std::uint32_t index) const
+{
+    for (auto it = m_readBack.begin(); it != m_readBack.end(); ++it)
+        if (it->first == index) return it->second;
+    const Step& step = m_steps[index];
+    QImage image(step.spillSize, step.spillFormat);
+    if (image.isNull()) return image;
+    const auto bytes = std::size_t(image.sizeInBytes());
+    if (::pread(m_spillFile, image.bits(), bytes, step.spillOffset) != ssize_t(bytes))
+        return QImage();
+    image.setDevicePixelRatio(step.spillRatio);
+    // Enough for a tall screen's rows twice over.
+    constexpr std::size_t kHeld = 128;
+    if (m_readBack.size() >= kHeld) m_readBack.pop_front();
+    m_readBack.emplace_back(index, image);
+    return image;
 }
 
 QRect KeptDrawing::drawText(const QPointF& topLeft, const QString& text, const QFont& font,
@@ -31,11 +130,29 @@ QRect KeptDrawing::drawText(const QPointF& topLeft, const QString& text, const Q
     // itself would shape it, and only its lines decide which repaints replay it.
     const QRect bounds(QPoint(int(std::floor(topLeft.x())) - 2, int(std::floor(topLeft.y())) - 2),
                        QPoint(QWIDGETSIZE_MAX, int(std::ceil(topLeft.y() + fm.height())) + 2));
-    return add(Step{Step::Text, bounds, color, {}, text, font, topLeft, baseline});
+    Step step;
+    step.kind = Step::Text;
+    step.bounds = bounds;
+    step.color = color;
+    step.text = text;
+    step.font = font;
+    step.topLeft = topLeft;
+    step.baseline = baseline;
+    return add(std::move(step));
 }
 
 void KeptDrawing::clear()
 {
+    m_inMemory.clear();
+    m_readBack.clear();
+    m_bytesInMemory = 0;
+    m_spilledCount = 0;
+    m_spillEnd = 0;
+    if (m_spillFile >= 0 && ::ftruncate(m_spillFile, 0) != 0) {
+        ::close(m_spillFile);
+        m_spillFile = -1;
+    }
+    m_spillFailed = false;
     m_steps.clear();
     m_steps.shrink_to_fit();
     m_bands.clear();
@@ -97,7 +214,10 @@ void KeptDrawing::paint(QPainter& p, const QRect& area) const
             p.fillRect(s.bounds, s.color);
             break;
         case Step::Image:
-            p.drawImage(s.bounds.topLeft(), s.image);
+            if (s.spillOffset < 0)
+                p.drawImage(s.bounds.topLeft(), s.image);
+            else
+                p.drawImage(s.bounds.topLeft(), readBack(i));
             break;
         case Step::Text:
             p.setFont(s.font);

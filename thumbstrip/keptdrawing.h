@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <deque>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -21,6 +23,11 @@ namespace oc {
 /// drawn over earlier ones, as they were drawn.
 class KeptDrawing {
   public:
+    KeptDrawing() = default;
+    ~KeptDrawing();
+    KeptDrawing(const KeptDrawing&) = delete;
+    KeptDrawing& operator=(const KeptDrawing&) = delete;
+
     // Each drawing step answers the area it covers (empty when it drew nothing).
     QRect fillBox(const QRect& box, const QColor& color);
     /// The image is kept as given and drawn at its device-independent size
@@ -41,6 +48,18 @@ class KeptDrawing {
     /// The texts drawn into area, in drawing order, where they were drawn.
     QList<TextAt> texts(const QRect& area) const;
 
+    /// Pictures beyond this many bytes in memory are moved, oldest drawn
+    /// first, to a private temporary file (removed from the folder as soon
+    /// as it is made) and read back, as they were, when a repaint needs them.
+    /// If the file cannot be made or written, they stay in memory.
+    void setMemoryBudget(qint64 bytes);
+    qint64 memoryBudget() const { return m_budget; }
+    /// Bytes of kept pictures in memory: those not moved out, and those read
+    /// back for the last repaints.
+    qint64 bytesInMemory() const;
+    /// Pictures that live in the temporary file.
+    int spilledCount() const { return m_spilledCount; }
+
     int stepCount() const { return int(m_steps.size()); }
     /// How many steps reach into area (what a repaint of it replays).
     int stepsIn(const QRect& area) const;
@@ -49,7 +68,7 @@ class KeptDrawing {
 
   private:
     struct Step {
-        enum Kind : std::uint8_t { Box, Image, Text } kind;
+        enum Kind : std::uint8_t { Box, Image, Text } kind = Box;
         QRect bounds;
         QColor color;
         QImage image;
@@ -57,14 +76,33 @@ class KeptDrawing {
         QFont font;
         QPointF topLeft;
         QPointF baseline;
+        // Where a picture moved out lies in the temporary file; -1 in memory.
+        qint64 spillOffset = -1;
+        QSize spillSize;
+        float spillRatio = 1;
+        QImage::Format spillFormat = QImage::Format_Invalid;
     };
     QRect add(Step&& step);
     std::vector<std::uint32_t> candidates(const QRect& area) const;
+    void keepWithinBudget();
+    bool spill(Step& step);
+    QImage readBack(std::uint32_t index) const;
 
     static constexpr int kBandHeight = 256;
     std::vector<Step> m_steps;
     std::vector<std::vector<std::uint32_t>> m_bands;
     int m_bottom = 0;
+
+    qint64 m_budget = 32 * 1024 * 1024;
+    qint64 m_bytesInMemory = 0;
+    std::deque<std::uint32_t> m_inMemory; // pictures held, in drawing order
+    int m_spillFile = -1;
+    bool m_spillFailed = false;
+    qint64 m_spillEnd = 0;
+    int m_spilledCount = 0;
+    // The pictures read back most lately, so that scrolling to and fro
+    // does not read them again.
+    mutable std::deque<std::pair<std::uint32_t, QImage>> m_readBack;
 };
 
 } // namespace oc

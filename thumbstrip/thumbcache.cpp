@@ -53,7 +53,11 @@ struct Facts {
 /// image is read, and every key here holds two. A thumbnail is small.
 QImage validEntry(const QString& file, const Facts& facts)
 {
-    QImageReader reader(file, "png");
+    // Opened first: a reader given a missing file's name tries it with
+    // every suffix it knows.
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&in, "png");
     QImage image = reader.read();
     if (image.isNull() || image.text(QLatin1String(kUriKey)) != facts.uri) return {};
     bool ok = false;
@@ -80,6 +84,8 @@ void writeEntry(const QString& file, QImage image, const Facts& facts, QSize ori
     out.setAutoRemove(true);
     if (!out.open()) return;
     QImageWriter writer(&out, "png");
+    // zlib's fastest level: a fifth of the default's time for a seventh more bytes.
+    writer.setQuality(80);
     if (!writer.write(image) || !out.flush()) return;
     out.close();
     if (std::rename(QFile::encodeName(out.fileName()).constData(),
@@ -124,9 +130,12 @@ QString ThumbCache::programFolderName()
         .arg(v.revision);
 }
 
-bool ThumbCache::isInside(const QString& canonicalPath) const
+bool ThumbCache::isInside(const QString& absolutePath) const
 {
-    return !m_rootCanonical.isEmpty() && canonicalPath.startsWith(m_rootCanonical + '/');
+    // The path as given, and the cache's real place: resolving every
+    // picture's links would cost more than the rest of a cached row.
+    return (!m_root.isEmpty() && absolutePath.startsWith(m_root + '/')) ||
+           (!m_rootCanonical.isEmpty() && absolutePath.startsWith(m_rootCanonical + '/'));
 }
 
 QString ThumbCache::entryPath(const QString& path, int longerSide) const
@@ -160,14 +169,15 @@ QImage ThumbCache::thumbnail(const QString& path, int longerSide) const
             image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return image;
     };
-    if (side == 0 || m_root.isEmpty() || isInside(info.canonicalFilePath())) {
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    if (side == 0 || m_root.isEmpty() || isInside(absolute)) {
         // Thumbnails of thumbnails would feed the cache with itself.
         if (side == 0) return LoadPicture(path, QSize(longerSide, longerSide)).image();
         return decode(nullptr);
     }
 
     Facts facts;
-    facts.uri = fileUri(QDir::cleanPath(info.absoluteFilePath()));
+    facts.uri = fileUri(absolute);
     if (facts.uri.isEmpty()) return decode(nullptr);
     facts.mtime = info.lastModified().toSecsSinceEpoch();
     facts.size = info.size();

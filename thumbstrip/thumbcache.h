@@ -41,7 +41,7 @@ class ThumbCache {
     const QString& root() const { return m_root; }
 
   private:
-    bool isInside(const QString& canonicalPath) const;
+    bool isInside(const QString& absolutePath) const;
 
     QString m_root;
     QString m_rootCanonical;

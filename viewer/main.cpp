@@ -20,7 +20,6 @@
 #include "thumbbrowse.h"
 #include "timer.h"
 #include "twips.h"
-#include "webbrowser.h"
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>

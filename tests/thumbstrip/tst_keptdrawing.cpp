@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <cmath>
 
 using oc::KeptDrawing;
 
@@ -27,6 +28,8 @@ class TestKeptDrawing : public octest::TestCase {
     void stepAcrossBandsIsReplayedOnce();
     void clearForgetsEverything();
     void nothingAboveTheTopIsKept();
+    void picturesMovedOutRepaintAsDrawn_data();
+    void picturesMovedOutRepaintAsDrawn();
 };
 
 void TestKeptDrawing::laterStepsCoverEarlierOnes()
@@ -88,6 +91,51 @@ void TestKeptDrawing::nothingAboveTheTopIsKept()
     QVERIFY(!d.fillBox(QRect(0, -10, 10, 20), Qt::red).isEmpty());
     QCOMPARE(d.stepCount(), 1);
     QCOMPARE(render(d, QRect(0, 0, 10, 20)).pixelColor(5, 5), QColor(Qt::red));
+}
+
+void TestKeptDrawing::picturesMovedOutRepaintAsDrawn_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("ratio 1") << qreal(1);
+    QTest::newRow("ratio 2") << qreal(2);
+}
+
+void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
+{
+    // Rows of pictures, each of its own pattern, drawn into a drawing with
+    // room for about three of them in memory and into one with room for all.
+    QFETCH(qreal, ratio);
+    KeptDrawing small, large;
+    const int one = int(std::lround(30 * ratio)) * 3 * int(std::lround(20 * ratio)) + 64;
+    small.setMemoryBudget(3 * one);
+    for (int i = 0; i < 40; ++i) {
+        QImage image(QSize(30, 20) * ratio, QImage::Format_RGB888);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, QColor((x * 7 + i * 13) % 256, (y * 11) % 256, i * 6));
+        image.setDevicePixelRatio(ratio);
+        for (KeptDrawing* d : {&small, &large}) {
+            d->fillBox(QRect(0, i * 25, 60, 25), i % 2 ? Qt::white : Qt::gray);
+            d->drawImage(QPoint(2, i * 25 + 2), image);
+        }
+        QVERIFY(small.bytesInMemory() <= small.memoryBudget() + 2 * one);
+    }
+    QCOMPARE(large.spilledCount(), 0);
+    QVERIFY(small.spilledCount() >= 36);
+    // Read back, in any order and again, they are what was drawn.
+    for (const QRect& area : {QRect(0, 0, 60, 1000), QRect(0, 480, 60, 100), QRect(0, 0, 60, 60)})
+        QCOMPARE(render(small, area), render(large, area));
+    QCOMPARE(render(small, QRect(0, 0, 60, 1000)), render(large, QRect(0, 0, 60, 1000)));
+
+    small.clear();
+    QCOMPARE(small.spilledCount(), 0);
+    QCOMPARE(small.bytesInMemory(), 0);
+    QImage red(30, 20, QImage::Format_RGB888);
+    red.fill(Qt::red);
+    for (int i = 0; i < 40; ++i)
+        small.drawImage(QPoint(0, i * 20), red);
+    QVERIFY(small.spilledCount() > 0);
+    QCOMPARE(render(small, QRect(0, 0, 30, 200)).pixelColor(5, 185), QColor(Qt::red));
 }
 
 QTEST_MAIN(TestKeptDrawing)

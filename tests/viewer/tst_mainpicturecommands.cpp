@@ -5,7 +5,6 @@
 #include "mainfixture.h"
 #include "pdfprobe.h"
 #include "picture.h"
-#include "printform.h"
 #include "services.h"
 #include "testcase.h"
 #include "trashsandbox.h"
