@@ -11,6 +11,7 @@
 //     from a small folder and from one of 100,000 files.
 //   bench_picturade [--quick]
 #include "dirlist.h"
+#include "filelist.h"
 #include "form1.h"
 #include "picturepart.h"
 #include "program.h"
@@ -33,6 +34,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -177,6 +179,21 @@ void addAllCost(const QString& root, int reps)
     }
 }
 
+// What the editor cannot avoid in a folder it shows: reading and sorting its names.
+double listingMs(const QString& dir)
+{
+    QElapsedTimer t;
+    t.start();
+    QStringList names;
+    if (DIR* d = ::opendir(QFile::encodeName(dir).constData())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.') names.append(QString::fromUtf8(e->d_name));
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end(), oc::naturalLess);
+    return millis(t);
+}
+
 void startUpCost(const QString& root, int reps)
 {
     std::printf("Start-up to the editor shown, against a bare main window with a menu bar\n"
@@ -197,16 +214,26 @@ void startUpCost(const QString& root, int reps)
         if (p.exitCode() != 0) std::printf("  (probe failed)\n");
         return millis(t);
     };
+    double smallStart = 0;
     for (const QString& dir : {small, many}) {
-        std::vector<double> bare, picturade;
+        std::vector<double> bare, picturade, listing;
         for (int i = 0; i < reps; ++i) {
             bare.push_back(run({"--bare"}, dir));
             picturade.push_back(run({}, dir));
+            listing.push_back(listingMs(dir));
         }
         std::printf(
             "  from a folder of %6lld files: bare %6.1f ms, Picturade %6.1f ms, ratio %.2f\n",
             qlonglong(QDir(dir).count()) - 2, median(bare), median(picturade),
             median(picturade) / median(bare));
+        if (smallStart == 0) {
+            smallStart = median(picturade);
+        } else {
+            std::printf("  growth over the small folder %.1f ms, against the listing alone "
+                        "(readdir plus natural sort) %.1f ms: ratio %.2f\n",
+                        median(picturade) - smallStart, median(listing),
+                        (median(picturade) - smallStart) / median(listing));
+        }
     }
 }
 

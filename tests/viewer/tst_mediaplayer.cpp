@@ -4,6 +4,7 @@
 // a test machine), a file it cannot open is reported once and playing goes
 // on, "" empties it, and nothing of the media framework is made before the
 // first file.
+#include "hangguard.h"
 #include "mediaplayer.h"
 #include "testcase.h"
 #include "testsupport.h"
@@ -11,12 +12,14 @@
 #include <QGuiApplication>
 #include <QMediaPlayer>
 #include <QMenuBar>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
+#include <memory>
 
 namespace {
 /// Waits until the player has played the file through: it was seen playing
@@ -177,6 +180,48 @@ class TestMediaPlayer : public octest::TestCase {
         QCOMPARE(p.FileName(), path); // stopped, still holding the file
         QTest::mouseClick(play, Qt::LeftButton);
         QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PlayingState);
+    }
+
+    void damagedMidiHoldsUpNothing_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("the next file") << "next";
+        QTest::newRow("nothing") << "";
+        QTest::newRow("the player goes") << "destroy";
+    }
+    void damagedMidiHoldsUpNothing()
+    {
+        // A track of noise: GStreamer's MIDI parser spins on it for good, and
+        // any change to its pipeline waits on it.
+        QFETCH(QString, then);
+        QByteArray midi = QByteArray::fromHex("4d546864000000060000000100604d54726b00000fa0");
+        QRandomGenerator noise(1);
+        for (int i = 0; i < 4000; ++i)
+            midi.append(char(noise.bounded(256)));
+        const QString damaged = m_dir.filePath("damaged.mid");
+        octest::writeFile(damaged, midi);
+        const QString next = octest::writeWav(m_dir.filePath("after.wav"), 300);
+
+        auto p = std::make_unique<MediaPlayer>();
+        p->show();
+        p->setFileName(damaged);
+        {
+            octest::HangGuard guard(5000);
+            if (then == "destroy")
+                p.reset();
+            else
+                p->setFileName(then == "next" ? next : QString());
+            QVERIFY2(!guard.fired(), "the program was held up");
+        }
+        if (then == "next") {
+            QCOMPARE(p->FileName(), next);
+            QTRY_COMPARE_WITH_TIMEOUT(p->player()->mediaStatus(), QMediaPlayer::EndOfMedia, 15000);
+            QCOMPARE(p->player()->error(), QMediaPlayer::NoError);
+        } else if (then.isEmpty()) {
+            QVERIFY(!p->player() || p->player()->source().isEmpty());
+            QVERIFY(!octest::control<QToolButton>(p.get(), "play")->isEnabled());
+        }
+        QVERIFY(m_boxes->calls().isEmpty());
     }
 
     void videoStaysInsideTheClientArea_data()

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mediaplayer.h"
 #include "messagebox.h"
+#include <QApplication>
 #include <QAudioOutput>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QMediaPlayer>
 #include <QSlider>
 #include <QStyle>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -51,14 +53,76 @@ MediaPlayer::MediaPlayer(QWidget* parent)
     updateButtons();
 }
 
+namespace {
+
+// Where players that may be stuck are taken down. Never stopped or
+// destroyed: a thread stuck in a pipeline cannot be joined, and the process
+// ends around it.
+QThread* retirementThread()
+{
+    static QThread* thread = [] {
+        auto* t = new QThread;
+        t->setObjectName("retired players");
+        t->start(QThread::LowestPriority);
+        return t;
+    }();
+    return thread;
+}
+
+} // namespace
+
 MediaPlayer::~MediaPlayer()
 {
+    if (m_player && stillLoading()) {
+        retirePlayer();
+        return;
+    }
     // The player goes first, while the outputs it feeds still exist.
     if (m_player) {
         m_player->stop();
         delete m_player;
         m_player = nullptr;
     }
+}
+
+bool MediaPlayer::stillLoading() const
+{
+    return m_player && m_player->mediaStatus() == QMediaPlayer::LoadingMedia;
+}
+
+void MediaPlayer::retirePlayer()
+{
+    // A pipeline still opening its file may never come back: GStreamer's MIDI
+    // parser spins for good on a damaged track, and stopping it, or giving
+    // it another file, waits on it. So the player is left to end on a thread
+    // of its own, with the outputs it feeds, and the next file gets a new one.
+    QMediaPlayer* player = m_player;
+    QAudioOutput* audio = m_audio;
+    QVideoWidget* video = m_video;
+    m_player = nullptr;
+    m_audio = nullptr;
+    m_video = nullptr;
+    player->disconnect(this);
+    video->hide();
+    if (m_screen->layout()) m_screen->layout()->removeWidget(video);
+    video->setParent(nullptr);
+    audio->setParent(nullptr);
+    player->setParent(nullptr);
+    player->moveToThread(retirementThread());
+    QMetaObject::invokeMethod(
+        player,
+        [player, audio, video] {
+            delete player;
+            // Back on the user-interface thread, where they belong.
+            QMetaObject::invokeMethod(
+                qApp,
+                [audio, video] {
+                    delete audio;
+                    delete video;
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void MediaPlayer::createPlayer()
@@ -101,6 +165,7 @@ void MediaPlayer::setFileName(const QString& path)
     m_fileName = path;
     ++m_generation;
     m_reported = false;
+    if (stillLoading()) retirePlayer();
     if (path.isEmpty()) {
         if (m_player) {
             m_player->stop();

@@ -41,6 +41,10 @@ class MediaPlayer : public QWidget {
 
   private:
     void createPlayer();
+    /// The player has not yet opened its file (it may never).
+    bool stillLoading() const;
+    /// Leaves the player to end by itself, away from the user-interface thread.
+    void retirePlayer();
     void reportOpenFailure(quint64 generation);
     void onFailure();
     void playButtonClick();
