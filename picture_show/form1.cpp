@@ -43,12 +43,8 @@ Form1::Form1() : d(std::make_unique<Private>())
     setObjectName("Form1");
     setWindowTitle("Picturade ");
     setWindowIcon(artwork::programIcon());
-    // A fixed single border: no minimise and no maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedBorder(FixedBorder::Single);
     setClientSizeTwips(8910, 7305, true);
-    // The window's font, which every control without a font of its own takes.
-    setFont(oc::classicFont("MS Sans Serif", 8.25));
     QWidget* c = client();
 
     //  +--------+ +---------+ +---------------------+

@@ -17,6 +17,13 @@ namespace oc {
 using RegKey = std::uintptr_t;
 inline constexpr RegKey HKeyLocalMachine = 0x80000002;
 
+/// The keys the programs read, under HKeyLocalMachine.
+inline const QString CurrentVersionKey =
+    QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+inline const QString MsInfoKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSInfo");
+inline const QString SharedToolsLocationKey =
+    QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
+
 /// Access right: read the key's values.
 inline constexpr std::uint32_t KeyQueryValue = 0x0001;
 

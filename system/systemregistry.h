@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry's answers on this machine. A Linux desktop has no registry, so
-// the few values the programs read come from where the same facts live here:
+// there (systemregistry_linux.cpp) the few values the programs read come from
+// where the same facts live:
 //   SOFTWARE\Microsoft\Windows\CurrentVersion  RegisteredOwner
 //       the user's full name (first field of the password entry's GECOS field)
 //   SOFTWARE\Microsoft\Windows\CurrentVersion  RegisteredOrganization

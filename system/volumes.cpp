@@ -4,10 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
-#include <QStorageInfo>
 #include <QTimer>
-#include <algorithm>
 #include <map>
 
 namespace oc {
@@ -20,37 +17,6 @@ std::map<QString, QString>& lastFolders()
     return m;
 }
 
-bool isRealFileSystem(const QStorageInfo& si)
-{
-    static const QSet<QByteArray> pseudo = {
-        "proc",        "sysfs",           "devtmpfs", "devpts",    "cgroup",      "cgroup2",
-        "securityfs",  "pstore",          "bpf",      "tracefs",   "debugfs",     "mqueue",
-        "hugetlbfs",   "fusectl",         "configfs", "autofs",    "binfmt_misc", "rpc_pipefs",
-        "nsfs",        "efivarfs",        "squashfs", "overlay",   "tmpfs",       "ramfs",
-        "fuse.portal", "fuse.gvfsd-fuse", "nfsd",     "selinuxfs", "none"};
-    if (pseudo.contains(si.fileSystemType())) return false;
-    const QString root = si.rootPath();
-    static const QStringList systemPlaces = {"/proc",     "/sys",  "/dev",    "/run",
-                                             "/boot/efi", "/snap", "/var/lib"};
-    for (const QString& p : systemPlaces)
-        if (root == p || root.startsWith(p + '/'))
-            return root.startsWith(QLatin1String("/run/media/"));
-    return true;
-}
-
-QList<Volume> realVolumes()
-{
-    QList<Volume> out;
-    out.append(Volume{"/", QString()});
-    for (const QStorageInfo& si : QStorageInfo::mountedVolumes()) {
-        if (!si.isValid() || si.rootPath() == "/" || !isRealFileSystem(si)) continue;
-        out.append(Volume{si.rootPath(), si.name()});
-    }
-    std::sort(out.begin() + 1, out.end(),
-              [](const Volume& a, const Volume& b) { return a.root < b.root; });
-    return out;
-}
-
 // Reading the mount table costs milliseconds, and one step of the program (its
 // start-up, a drive change) asks for it dozens of times: it is read once per
 // step, and afresh once the program has waited for events again.
@@ -60,7 +26,7 @@ bool g_mountedValid = false;
 QList<Volume> mountedVolumes()
 {
     if (g_mountedValid) return g_mounted;
-    g_mounted = realVolumes();
+    g_mounted = systemVolumes();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         g_mountedValid = true;
         QTimer::singleShot(0, app, [] { g_mountedValid = false; });
@@ -84,16 +50,17 @@ bool isSystemDriveText(const QString& text)
 
 Volume volumeOf(const QString& path)
 {
-    Volume best{"/", QString()};
+    const QString system = systemDriveRoot();
+    Volume best{system, QString()};
     for (const Volume& v : volumes()) {
-        if (v.root == "/") {
+        if (v.root == system) {
             best = v;
             break;
         }
     }
-    int bestLen = 1;
+    qsizetype bestLen = system.size();
     for (const Volume& v : volumes()) {
-        if (v.root == "/") continue;
+        if (v.root == system) continue;
         if ((path == v.root || path.startsWith(v.root + '/')) && v.root.size() > bestLen) {
             best = v;
             bestLen = v.root.size();
@@ -106,7 +73,7 @@ bool volumeForDriveText(const QString& driveText, Volume* out)
 {
     const QList<Volume> all = volumes();
     if (isSystemDriveText(driveText)) {
-        *out = all.isEmpty() ? Volume{"/", QString()} : all.first();
+        *out = all.isEmpty() ? Volume{systemDriveRoot(), QString()} : all.first();
         return true;
     }
     for (const Volume& v : all) {

@@ -14,8 +14,14 @@ struct Volume {
     QString text() const { return label.isEmpty() ? root : root + " [" + label + "]"; }
 };
 
-/// The listed volumes, "/" first, then by root path.
+/// The root of the system drive, which "c:\" stands for: "/".
+QString systemDriveRoot();
+
+/// The listed volumes, the system drive first, then by root path: those of
+/// services().volumes when a test set it, else systemVolumes().
 QList<Volume> volumes();
+/// The machine's own volumes that hold real file systems, the system drive first.
+QList<Volume> systemVolumes();
 
 /// The volume whose root is the longest prefix of path ("/" when none other).
 Volume volumeOf(const QString& path);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bmpheader.h"
-#include "picturereader.h"
+#include "fileaccess.h"
 #include <QFile>
 #include <bit>
 #include <limits>

@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keptdrawing.h"
-#include <QDir>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace oc {
 
@@ -23,10 +18,7 @@ QRect KeptDrawing::fillBox(const QRect& box, const QColor& color)
     return add(std::move(step));
 }
 
-KeptDrawing::~KeptDrawing()
-{
-    if (m_spillFile >= 0) ::close(m_spillFile);
-}
+KeptDrawing::~KeptDrawing() = default;
 
 QRect KeptDrawing::drawImage(const QPoint& topLeft, const QImage& image)
 {
@@ -71,23 +63,13 @@ void KeptDrawing::keepWithinBudget()
 
 bool KeptDrawing::spill(Step& step)
 {
-    if (m_spillFile < 0) {
-        // Unlinked at once: nobody else can open it, and it is gone with the
-        // program however the program ends.
-        const QByteArray name =
-            QFile::encodeName(QDir::tempPath() + QStringLiteral("/ocellan-strip-XXXXXX"));
-        std::vector<char> path(name.begin(), name.end());
-        path.push_back('\0');
-        m_spillFile = ::mkostemp(path.data(), O_CLOEXEC);
-        if (m_spillFile < 0) {
-            m_spillFailed = true;
-            return false;
-        }
-        ::unlink(path.data());
+    if (!m_spillFile.open()) {
+        m_spillFailed = true;
+        return false;
     }
     const QImage& image = step.image;
     const auto bytes = std::size_t(image.sizeInBytes());
-    if (::pwrite(m_spillFile, image.constBits(), bytes, m_spillEnd) != ssize_t(bytes)) {
+    if (!m_spillFile.write(m_spillEnd, image.constBits(), bytes)) {
         m_spillFailed = true;
         return false;
     }
@@ -110,8 +92,7 @@ QImage KeptDrawing::readBack(std::uint32_t index) const
     QImage image(step.spillSize, step.spillFormat);
     if (image.isNull()) return image;
     const auto bytes = std::size_t(image.sizeInBytes());
-    if (::pread(m_spillFile, image.bits(), bytes, step.spillOffset) != ssize_t(bytes))
-        return QImage();
+    if (!m_spillFile.read(step.spillOffset, image.bits(), bytes)) return QImage();
     image.setDevicePixelRatio(step.spillRatio);
     // Enough for a tall screen's rows twice over.
     constexpr std::size_t kHeld = 128;
@@ -148,10 +129,7 @@ void KeptDrawing::clear()
     m_bytesInMemory = 0;
     m_spilledCount = 0;
     m_spillEnd = 0;
-    if (m_spillFile >= 0 && ::ftruncate(m_spillFile, 0) != 0) {
-        ::close(m_spillFile);
-        m_spillFile = -1;
-    }
+    m_spillFile.clear();
     m_spillFailed = false;
     m_steps.clear();
     m_steps.shrink_to_fit();

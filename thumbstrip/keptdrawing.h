@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "scratchfile.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -96,7 +97,7 @@ class KeptDrawing {
     qint64 m_budget = 32 * 1024 * 1024;
     qint64 m_bytesInMemory = 0;
     std::deque<std::uint32_t> m_inMemory; // pictures held, in drawing order
-    int m_spillFile = -1;
+    ScratchFile m_spillFile;
     bool m_spillFailed = false;
     qint64 m_spillEnd = 0;
     int m_spilledCount = 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "thumbcache.h"
+#include "fileaccess.h"
 #include "picture.h"
 #include "program.h"
 #include "thumbnaillocation.h"
@@ -11,9 +12,7 @@
 #include <QImageWriter>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace oc {
 
@@ -29,18 +28,6 @@ constexpr SizeFolder kSizeFolders[] = {
 const char kUriKey[] = "Thumb::URI";
 const char kMTimeKey[] = "Thumb::MTime";
 const char kSizeKey[] = "Thumb::Size";
-
-/// Each missing folder on the way is made private to the user; folders that
-/// are there already keep their modes.
-bool makeFolder(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
-    struct stat st;
-    if (::stat(native.constData(), &st) == 0) return S_ISDIR(st.st_mode);
-    const int slash = native.lastIndexOf('/');
-    if (slash > 0 && !makeFolder(QFile::decodeName(native.left(slash)))) return false;
-    return ::mkdir(native.constData(), 0700) == 0 || errno == EEXIST;
-}
 
 struct Facts {
     QString uri;
@@ -71,7 +58,7 @@ QImage validEntry(const QString& file, const Facts& facts)
 void writeEntry(const QString& file, QImage image, const Facts& facts, QSize original)
 {
     const QString folder = QFileInfo(file).path();
-    if (!makeFolder(folder)) return;
+    if (!makePrivateFolders(folder)) return;
     image.setText(QLatin1String(kUriKey), facts.uri);
     image.setText(QLatin1String(kMTimeKey), QString::number(facts.mtime));
     image.setText(QLatin1String(kSizeKey), QString::number(facts.size));

@@ -27,6 +27,11 @@ void setForeColor(QWidget* w, OleColor c)
     w->setPalette(pal);
 }
 
+QFont classicWindowFont()
+{
+    return classicFont("MS Sans Serif", 8.25);
+}
+
 QFont classicFont(const QString& family, double points, bool bold, bool underline)
 {
     QFont f(family);

@@ -14,6 +14,9 @@ void setBackColor(QWidget* w, OleColor c);
 void setForeColor(QWidget* w, OleColor c);
 /// A font asked for by name ("MS Serif", "MS Sans Serif"); fontconfig substitutes a face.
 QFont classicFont(const QString& family, double points, bool bold = false, bool underline = false);
+/// The classic default face of a window and of its controls that name no
+/// font: "MS Sans Serif", 8.25 points. The fixed layouts were measured for it.
+QFont classicWindowFont();
 
 /// A check box whose value is 0, 1 or 2 (greyed) and whose Click fires on every
 /// real change of the value, also when code sets it.

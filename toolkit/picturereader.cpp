@@ -1,35 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturereader.h"
+#include "fileaccess.h"
 #include <QTransform>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace oc {
-
-bool openRegularFile(QFile& file, const QString& path)
-{
-    if (path.isEmpty()) return false;
-    // O_NONBLOCK only so that opening a pipe returns at once; it means
-    // nothing for a regular file, and is cleared before any read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    // The name stays with the file: the image reader takes the format from
-    // its suffix.
-    file.setFileName(path);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
 
 PictureReader::PictureReader(const QString& path)
 {

@@ -41,9 +41,4 @@ class PictureReader {
     bool m_canRead = false;
 };
 
-/// Opens `path` read-only when it is a regular file once its links are
-/// followed, without ever waiting on a pipe. The file is tested on the open
-/// descriptor, so nothing put in its place meanwhile is read instead.
-bool openRegularFile(QFile& file, const QString& path);
-
 } // namespace oc

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
+#include "settingslocation.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -38,14 +39,6 @@ std::map<QString, Store>& stores()
 {
     static std::map<QString, Store> s;
     return s;
-}
-
-QString configHome()
-{
-    const QByteArray env = qgetenv("XDG_CONFIG_HOME");
-    if (!env.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(env)))
-        return QString::fromLocal8Bit(env);
-    return QDir::homePath() + "/.config";
 }
 
 void noteFile(Store& s)
@@ -172,7 +165,7 @@ QString groupKey(const QString& section, const QString& key)
 
 QString settingsFilePath(const QString& application)
 {
-    return configHome() + '/' + application + '/' + application + ".ini";
+    return settingsFolder() + '/' + application + '/' + application + ".ini";
 }
 
 void WriteSetting(const QString& application, const QString& section, const QString& key,

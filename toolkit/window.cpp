@@ -28,14 +28,21 @@ Window::Window(QWidget* parent) : QMainWindow(parent), m_client(new QWidget(this
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCentralWidget(m_client);
-    // The classic default face of a window and its controls: the layouts'
-    // fixed sizes were made for it.
-    setFont(classicFont("MS Sans Serif", 8.25));
+    setFont(classicWindowFont());
 }
 
 Window::~Window()
 {
     registry().removeAll(this);
+}
+
+void Window::setFixedBorder(FixedBorder border)
+{
+    // CustomizeWindowHint: exactly these buttons, none added by Qt or the
+    // window manager's defaults.
+    setWindowFlags((border == FixedBorder::Dialog ? Qt::Dialog : Qt::Window) |
+                   Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 }
 
 void Window::setClientSizeTwips(double width, double height, bool fixed)

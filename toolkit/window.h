@@ -46,6 +46,11 @@ class Window : public QMainWindow {
     /// relative to it.
     QWidget* client() const { return m_client; }
     void setClientSizeTwips(double width, double height, bool fixed);
+    /// A fixed border: the title bar keeps its close button only, with no
+    /// minimise and no maximise button (the size is fixed by
+    /// setClientSizeTwips). A dialog's window has no task bar entry either.
+    enum class FixedBorder { Single, Dialog };
+    void setFixedBorder(FixedBorder border);
 
     double LeftTwips() const;
     double TopTwips() const;

@@ -85,6 +85,8 @@ class tst_windows : public octest::TestCase {
         TestCase::cleanup();
     }
     void loadedHiddenOnFirstReferenceInLoadOrder();
+    void fixedBorderKeepsTheCloseButtonOnly_data();
+    void fixedBorderKeepsTheCloseButtonOnly();
     void closeRequestCanBeRefused();
     void lastUnloadEndsProgram();
     void startUpWindowHiddenByItsLoadStep();
@@ -234,6 +236,31 @@ void tst_windows::normalStateAfterMaximisedStart()
         QVERIFY(avail.contains(w->frameGeometry()));
         QCOMPARE(w->windowState(), Qt::WindowNoState);
     }
+}
+
+void tst_windows::fixedBorderKeepsTheCloseButtonOnly_data()
+{
+    QTest::addColumn<oc::Window::FixedBorder>("border");
+    QTest::addColumn<Qt::WindowType>("type");
+    QTest::newRow("single") << oc::Window::FixedBorder::Single << Qt::Window;
+    QTest::newRow("dialog") << oc::Window::FixedBorder::Dialog << Qt::Dialog;
+}
+
+void tst_windows::fixedBorderKeepsTheCloseButtonOnly()
+{
+    QFETCH(oc::Window::FixedBorder, border);
+    QFETCH(Qt::WindowType, type);
+    oc::Window w;
+    w.setFixedBorder(border);
+    w.setClientSizeTwips(3000, 1500, true);
+    w.show();
+    const Qt::WindowFlags f = w.windowFlags();
+    QCOMPARE(f & Qt::WindowType_Mask, type);
+    QVERIFY(f & Qt::WindowTitleHint);
+    QVERIFY(f & Qt::WindowCloseButtonHint);
+    QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
 }
 
 QTEST_MAIN(tst_windows)

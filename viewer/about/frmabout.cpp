@@ -16,10 +16,6 @@ using namespace oc;
 
 namespace {
 
-const QString kCurrentVersion = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
-const QString kMsInfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSInfo");
-const QString kToolsLocation = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
-
 /// A label whose text wraps, from its top left.
 ControlKind wrappedLabel(QLabel*& slot)
 {
@@ -52,12 +48,7 @@ struct frmAbout::Private {
 frmAbout::frmAbout() : d(std::make_unique<Private>())
 {
     setObjectName("frmAbout");
-    // A fixed dialog border: no minimise and no maximise button, no task bar entry.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    // The window's default font, for the labels that state none: the texts
-    // were measured for it, and the desktop's default face is wider.
-    setFont(classicFont("MS Sans Serif", 8.25));
+    setFixedBorder(FixedBorder::Dialog);
     createControls();
     setClientSizeTwips(5310, 4725, true);
     connectEvents();
@@ -132,16 +123,17 @@ void frmAbout::LoadStep()
     d->lblCopyright->setText(v.copyright + "\n" + v.trademarks);
     d->lblUserLabels->setText("User:\nCompany:");
 
-    const QString owner = ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOwner");
+    const QString owner =
+        ReadRegistryString(HKeyLocalMachine, CurrentVersionKey, "RegisteredOwner");
     QString info = (owner.isEmpty() ? QStringLiteral("No user name available") : owner) + "\n";
     const QString company =
-        ReadRegistryString(HKeyLocalMachine, kCurrentVersion, "RegisteredOrganization");
+        ReadRegistryString(HKeyLocalMachine, CurrentVersionKey, "RegisteredOrganization");
     if (!company.isEmpty()) info += company;
     d->lblUserInfo->setText(info);
 
-    QString path = ReadRegistryString(HKeyLocalMachine, kMsInfo, "PATH");
+    QString path = ReadRegistryString(HKeyLocalMachine, MsInfoKey, "PATH");
     if (path.isEmpty()) {
-        path = ReadRegistryString(HKeyLocalMachine, kToolsLocation, "MSINFO");
+        path = ReadRegistryString(HKeyLocalMachine, SharedToolsLocationKey, "MSINFO");
         if (!path.isEmpty()) path = fullPath(path, "MSINFO32.EXE");
     }
     d->SysInfoPath = path;

@@ -23,9 +23,7 @@ frmBrowser::frmBrowser() : d(std::make_unique<Private>())
     setObjectName("frmBrowser");
     setWindowTitle("Ocellan Help");
     setWindowIcon(helpIcon());
-    // A fixed single border: no minimise and no maximise button.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setFixedBorder(FixedBorder::Single);
     createMenus();
     createControls();
     setClientSizeTwips(8295, 6225, true);

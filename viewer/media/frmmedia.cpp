@@ -10,6 +10,7 @@
 #include "mediaplayer.h"
 #include "program.h"
 #include "settings.h"
+#include "volumes.h"
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QTimer>
@@ -108,7 +109,7 @@ void frmMedia::connectEvents()
 
 void frmMedia::ActivateStep()
 {
-    d->Drive1->setDrive("/"); // the system drive
+    d->Drive1->setDrive(systemDriveRoot());
     d->Dir1->setPath(programFolder());
 }
 

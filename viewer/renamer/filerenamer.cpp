@@ -94,9 +94,7 @@ FileRenamer::FileRenamer() : d(std::make_unique<Private>())
     setObjectName("FileRenamer");
     setWindowTitle("Tessarel");
     setWindowIcon(renamerIcon());
-    // A fixed single border: the title bar keeps its close button only.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedBorder(FixedBorder::Single);
     createMenus();
     createControls();
     setClientSizeTwips(7320, 5580, true);
@@ -202,9 +200,9 @@ void FileRenamer::connectEvents()
 void FileRenamer::LoadStep()
 {
     // The system drive; the lists' change handlers run as the settings raise them.
-    d->Drive1->setDrive("c:\\");
-    d->Dir1->setPath("c:\\");
-    d->File1->setPath("c:\\");
+    d->Drive1->setDrive(systemDriveRoot());
+    d->Dir1->setPath(systemDriveRoot());
+    d->File1->setPath(systemDriveRoot());
     UpdateSelectionCounts();
     d->Text1->setText(d->File1->Pattern());
     d->List1Lines->setStringList({});

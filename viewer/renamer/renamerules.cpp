@@ -3,8 +3,6 @@
 #include "numbers.h"
 #include "program.h"
 #include <algorithm>
-#include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace renamer {
@@ -68,14 +66,6 @@ int writeCounterText(std::int32_t counter, char16_t* out)
     return len;
 }
 
-// strtod follows LC_NUMERIC, which Qt sets from the user's locale; the decimal
-// point here is always ".".
-double cStrtod(const std::string& s)
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(s.c_str(), nullptr, c);
-}
-
 } // namespace
 
 NameParts SplitFileName(const QString& fileName)
@@ -125,7 +115,7 @@ double NumericValue(const QString& text)
         // "1e" and "1e+" are the number 1: the exponent needs a digit to count.
         if (j > firstDigit) num += exp;
     }
-    return cStrtod(num);
+    return oc::parseCNumber(num);
 }
 
 std::optional<std::int32_t> RoundToInt32(double value)

@@ -9,9 +9,6 @@ namespace oc {
 
 namespace {
 
-const QString kCurrentVersion = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
-const QString kMsInfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSInfo");
-
 bool same(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -51,18 +48,18 @@ const QStringList& SystemRegistry::systemInfoPrograms()
 
 bool SystemRegistry::hasKey(RegKey root, const QString& path) const
 {
-    return root == HKeyLocalMachine && (same(path, kCurrentVersion) || same(path, kMsInfo));
+    return root == HKeyLocalMachine && (same(path, CurrentVersionKey) || same(path, MsInfoKey));
 }
 
 std::optional<RegistryValue> SystemRegistry::value(RegKey root, const QString& path,
                                                    const QString& name) const
 {
     if (root != HKeyLocalMachine) return std::nullopt;
-    if (same(path, kCurrentVersion)) {
+    if (same(path, CurrentVersionKey)) {
         if (same(name, "RegisteredOwner")) return text(fullUserName());
         if (same(name, "RegisteredOrganization"))
             return text(QString::fromLocal8Bit(qgetenv("ORGANIZATION")).trimmed());
-    } else if (same(path, kMsInfo) && same(name, "PATH")) {
+    } else if (same(path, MsInfoKey) && same(name, "PATH")) {
         for (const QString& program : systemInfoPrograms()) {
             const QString found = QStandardPaths::findExecutable(program);
             if (!found.isEmpty()) return text(found);
