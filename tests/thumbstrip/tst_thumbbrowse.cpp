@@ -11,6 +11,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -110,6 +111,7 @@ class TestThumbBrowse : public octest::TestCase {
     void repaintNeverReloads();
     void scrollBarFromTheThirdRow();
     void scrollBarHoldsAnyRowCount();
+    void scrollBarLooksRightOnceRowsStopComing();
     void repaintReplaysOnlyRowsInView();
     void clsClearsRowsAndKeepsTheColourRunning();
     void changedRowHeightAffectsLaterRowsAndHits();
@@ -491,6 +493,23 @@ void TestThumbBrowse::scrollBarFromTheThirdRow()
     QCOMPARE(s.tb->VScroll->maximum(), 106);
     QCOMPARE(s.tb->VScroll->value(), 0);
     QCOMPARE(s.tb->picThumbPane->y(), 0);
+}
+
+void TestThumbBrowse::scrollBarLooksRightOnceRowsStopComing()
+{
+    // While rows come the bar is redrawn now and then, not after each row;
+    // soon after the last one it shows its final range.
+    Strip s;
+    for (int i = 1; i <= 6; ++i)
+        s.add(QString("/none/%1.jpg").arg(i));
+    QScrollBar fresh(Qt::Vertical, &s.host);
+    fresh.setRange(0, s.tb->VScroll->maximum());
+    fresh.setPageStep(s.tb->VScroll->pageStep());
+    fresh.setSingleStep(s.tb->VScroll->singleStep());
+    fresh.resize(s.tb->VScroll->size());
+    QTRY_VERIFY_WITH_TIMEOUT(s.tb->VScroll->updatesEnabled(), 2000);
+    QCOMPARE(s.tb->VScroll->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestThumbBrowse::scrollBarHoldsAnyRowCount()
