@@ -61,7 +61,7 @@ void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
                 w->setFont(classicFont(QString::fromUtf8(row.font.family), row.font.points,
                                        row.font.bold, row.font.underline));
             if (row.back != NoColor) setBackColor(w, row.back);
-            if (row.fore != NoColor) setForeColor(w, row.fore);
+            if (row.fore != NoColor) setForeColor(w, readableForeColor(row.fore, row.back));
             if (row.width > 0 || row.height > 0)
                 placeTwips(w, row.left, row.top, row.width, row.height);
             if (row.state & Hidden) w->hide();

@@ -2,6 +2,8 @@
 #include "syscolor.h"
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace oc {
 
@@ -64,7 +66,55 @@ QColor systemColor(unsigned index)
         return pal.color(QPalette::Active, QPalette::Window);
     }
 }
+// The palette's text colour that goes with a system background colour.
+QColor systemTextOn(unsigned index)
+{
+    const QPalette pal = QGuiApplication::palette();
+    switch (index) {
+    case 0:
+    case 15:
+        return pal.color(QPalette::Active, QPalette::ButtonText);
+    case 5:
+        return pal.color(QPalette::Active, QPalette::Text);
+    case 2:
+    case 3:
+    case 13:
+        return pal.color(QPalette::Active, QPalette::HighlightedText);
+    case 24:
+        return pal.color(QPalette::Active, QPalette::ToolTipText);
+    default:
+        return pal.color(QPalette::Active, QPalette::WindowText);
+    }
+}
+
+double luminance(const QColor& c)
+{
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+bool isSystemColor(OleColor c)
+{
+    return (c & 0xFFFFFF00u) == 0x80000000u;
+}
 } // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+OleColor readableForeColor(OleColor fore, OleColor back)
+{
+    // Only a given colour against one that follows the desktop: a pair the
+    // window chose itself is kept as chosen.
+    if (isSystemColor(fore) || !isSystemColor(back)) return fore;
+    if (contrastRatio(toQColor(fore), toQColor(back)) >= 4.5) return fore;
+    return fromQColor(systemTextOn(back & 0xFFu));
+}
 
 QColor toQColor(OleColor c)
 {

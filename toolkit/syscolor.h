@@ -25,4 +25,14 @@ QColor toQColor(OleColor c);
 /// The 0x00BBGGRR value of a plain colour.
 OleColor fromQColor(const QColor& c);
 
+/// The contrast of two colours by their relative luminance, from 1 (the
+/// same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
+/// The text colour a control shows on `back`: `fore` as given, except where
+/// an explicit colour stands on a system colour it cannot be read on (a
+/// contrast below 4.5 : 1, as black on a dark palette's scroll-bar colour);
+/// then the palette's text colour for that background.
+OleColor readableForeColor(OleColor fore, OleColor back);
+
 } // namespace oc

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Today's photos in the viewer: turned upright by their EXIF orientation in
+// the frame and the strip, the further picture types listed and shown, their
+// damaged files refused, and the strip's thumbnails kept at the screen's own
+// pixels.
+#include "mainfixture.h"
+#include "orientedphoto.h"
+#include "rowgeometry.h"
+#include "testcase.h"
+#include "testsupport.h"
+#include "thumbbrowse.h"
+#include "thumbpane.h"
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_photos : public octest::TestCase {
+    Q_OBJECT
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+    void uprightInTheFrameAndTheStrip_data();
+    void uprightInTheFrameAndTheStrip();
+    void furtherTypesListedAndShown();
+    void damagedFurtherTypesAreRefused_data();
+    void damagedFurtherTypesAreRefused();
+    void thumbnailsAtTheScreensOwnPixels();
+
+  private:
+    Main* start();
+    // Where row n's thumbnail stands in the strip's pane.
+    QRect thumbPlace(const octest::MainControls& c, int n) const;
+    QString pictures() const { return m_dir->path() + "/pictures"; }
+    QTemporaryDir* m_dir = nullptr;
+    octest::MessageBoxRecorder* m_boxes = nullptr;
+    octest::EndProgramRecorder* m_end = nullptr;
+};
+
+void tst_photos::init()
+{
+    m_dir = new QTemporaryDir;
+    QDir().mkpath(pictures());
+    // The strip's shared thumbnail cache stays inside the test.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir->path() + "/cache"));
+    m_boxes = new octest::MessageBoxRecorder;
+    m_end = new octest::EndProgramRecorder;
+}
+
+void tst_photos::cleanup()
+{
+    oc::Windows::destroyAll();
+    delete m_end;
+    delete m_boxes;
+    delete m_dir;
+    octest::TestCase::cleanup();
+}
+
+Main* tst_photos::start()
+{
+    Main* m = octest::openMain(m_dir->path() + "/program", pictures());
+    if (!QTest::qWaitForWindowExposed(m)) qWarning("Main not exposed");
+    return m;
+}
+
+QRect tst_photos::thumbPlace(const octest::MainControls& c, int n) const
+{
+    const oc::RowGeometry g{c.tb->ThumbWidth(), c.tb->ThumbHeight(), c.tb->ThumbBorder()};
+    return g.thumbRect(n).toRect();
+}
+
+void tst_photos::uprightInTheFrameAndTheStrip_data()
+{
+    QTest::addColumn<int>("orientation");
+    for (int o = 1; o <= 8; ++o)
+        QTest::newRow(qPrintable(QString("orientation %1").arg(o))) << o;
+}
+
+// A photo wider than high, taken each of the eight ways: the frame shows it
+// upright, sized as the upright picture, and so does its thumbnail.
+void tst_photos::uprightInTheFrameAndTheStrip()
+{
+    QFETCH(int, orientation);
+    octest::writeOrientedPhoto(pictures() + "/photo.jpg", orientation, QSize(800, 480));
+    Main* m = start();
+    const octest::MainControls c(m);
+    c.File1->setListIndex(0);
+    QVERIFY(m_boxes->calls().isEmpty());
+    QCOMPARE(c.Image1->Picture().pixelSize(), QSize(800, 480));
+    QCOMPARE(c.Image1->Picture().Width(), oc::pixelsToHimetric(800));
+    // Larger than the frame, so zoomed: the fit rule decided on the upright size.
+    QCOMPARE(c.Image1->PictureSizeMode(), 3);
+    const QRect drawn = c.Image1->pictureRect();
+    QVERIFY(drawn.width() > drawn.height());
+    QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), drawn),
+             QString("red green blue yellow"));
+
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(c.tb->RunningHeight(), c.tb->ThumbHeight() + c.tb->ThumbBorder());
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, 1)), QString("red green blue yellow"));
+}
+
+// PNG, JPEG, WebP and TIFF files are listed at start-up beside the classic
+// types, each shown in the frame and the strip.
+void tst_photos::furtherTypesListedAndShown()
+{
+    const QStringList names = {"a.png", "b.JPEG", "c.webp", "d.tif", "e.TIFF", "f.jpg"};
+    for (const QString& name : names) {
+        const QString suffix = QFileInfo(name).suffix().toLower();
+        QImageWriter writer(pictures() + "/" + name, suffix == "tif" ? "tiff" : suffix.toLatin1());
+        QVERIFY2(writer.write(octest::cornersPicture(QSize(120, 90))),
+                 qPrintable(name + ": " + writer.errorString()));
+    }
+    octest::writeFile(pictures() + "/notes.txt", "not listed");
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), names);
+    for (int i = 0; i < names.size(); ++i) {
+        c.File1->setListIndex(i);
+        QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(names[i]));
+        QCOMPARE(c.Image1->Picture().pixelSize(), QSize(120, 90));
+        QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), c.Image1->pictureRect()),
+                 QString("red green blue yellow"));
+    }
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(c.tb->entry(i + 1).ThumbCaption, names[i]);
+        QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, i + 1)), QString("red green blue yellow"));
+    }
+}
+
+void tst_photos::damagedFurtherTypesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QImage picture = octest::cornersPicture(QSize(64, 48));
+    for (const char* type : {"png", "webp", "tiff"}) {
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        QVERIFY(QImageWriter(&buf, type).write(picture));
+        const QString name = QString("bad.") + type;
+        QTest::newRow(qPrintable(name + " cut short")) << name << bytes.left(bytes.size() / 2);
+        QTest::newRow(qPrintable(name + " header only")) << name << bytes.left(16);
+        QTest::newRow(qPrintable(name + " of text"))
+            << name << QByteArray("a letter, not a picture");
+    }
+    QTest::newRow("bad.jpeg header only") << "bad.jpeg" << octest::jpegBytes(picture).left(20);
+}
+
+// Clicked, a damaged file of a further type leaves the frame blank with the
+// load failure's message; in the strip it gets its texts and no thumbnail.
+void tst_photos::damagedFurtherTypesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    octest::writeFile(pictures() + "/" + name, bytes);
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), QStringList{name});
+    c.File1->setListIndex(0);
+    QCOMPARE(m_boxes->texts(), QStringList{"Could not find the requested file."});
+    QCOMPARE(c.Image1->Picture().Handle(), 0L);
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(c.tb->entry(1).ThumbCaption, name);
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    const QRect thumb = thumbPlace(c, 1);
+    // The row's own colour where a thumbnail would stand.
+    QCOMPARE(rows.pixelColor(thumb.center()), oc::toQColor(oc::SysScrollBar));
+    QVERIFY(!m_end->ended());
+    QVERIFY(oc::Windows::isLoaded<Main>());
+}
+
+// A picture as fine as the screen's own pixels (alternate black and white
+// lines) keeps its lines in the thumbnail: decoded and drawn at the device
+// pixel size, not at the layout's size and doubled. Run once more with
+// QT_SCALE_FACTOR=2, where a doubled thumbnail would lose them.
+void tst_photos::thumbnailsAtTheScreensOwnPixels()
+{
+    Main* m = start();
+    const octest::MainControls c(m);
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const qreal dpr = pane->devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(dpr, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    const QSize device(int(c.tb->ThumbWidth() * dpr), int(c.tb->ThumbHeight() * dpr));
+    QImage lines(device, QImage::Format_RGB32);
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
+            lines.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    QVERIFY(lines.save(pictures() + "/lines.png"));
+    c.Dir1->setPath(m_dir->path());
+    c.Dir1->setPath(pictures());
+    octest::choose(m, "mnuThumbs");
+    const QImage rows = pane->grab().toImage();
+    QCOMPARE(rows.devicePixelRatio(), dpr);
+    const QRect thumb = thumbPlace(c, 1);
+    const int y = int((thumb.top() + thumb.height() / 2) * dpr);
+    int changes = 0;
+    for (int x = int(thumb.left() * dpr) + 2; x < int(thumb.right() * dpr) - 2; ++x)
+        if (std::abs(qGray(rows.pixel(x, y)) - qGray(rows.pixel(x + 1, y))) > 128) ++changes;
+    QVERIFY2(changes > device.width() * 3 / 4, qPrintable(QString::number(changes)));
+}
+
+QTEST_MAIN(tst_photos)
+#include "tst_photos.moc"
