@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTimer>
 #include <QtTest>
 #ifdef OC_PROBE_PICTURADE
 #include "artwork.h"

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 namespace oc {

@@ -2,7 +2,6 @@
 #include "renamefile.h"
 #include <QFile>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 

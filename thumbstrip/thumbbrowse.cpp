@@ -10,7 +10,6 @@
 #include "thumbnaillocation.h"
 #include "twips.h"
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>

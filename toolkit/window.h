@@ -8,7 +8,6 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <functional>
 #include <typeindex>
 
 namespace oc {

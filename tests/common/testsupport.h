@@ -8,8 +8,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
-#include <QVariant>
 
 namespace octest {
 

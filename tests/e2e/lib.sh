@@ -18,27 +18,49 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Starts Xvfb on a free display.
+# Starts Xvfb on a display it picks itself: it writes the display's number
+# to the given descriptor once it takes clients.
 e2e_start_x() {
-    local d
-    for d in $(seq 90 140); do
-        [ -e "/tmp/.X$d-lock" ] && continue
-        Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-        E2E_XVFB=$!
-        sleep 0.5
-        # Two tests may pick the same free display at once; the lock file names
-        # the one server that got it, and the other moves on.
-        if kill -0 "$E2E_XVFB" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ] &&
-            [ "$(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null)" = "$E2E_XVFB" ]; then
-            export DISPLAY=":$d"
+    local i
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB=$!
+    for i in $(seq 1 100); do
+        if [ -s "$E2E_WORK/display" ]; then
+            export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
             return 0
         fi
-        kill "$E2E_XVFB" 2>/dev/null || true
-        wait "$E2E_XVFB" 2>/dev/null || true
-        E2E_XVFB=
+        kill -0 "$E2E_XVFB" 2>/dev/null || break
+        sleep 0.1
     done
     echo "e2e: no display could be started" >&2
+    cat "$E2E_WORK/xvfb.log" >&2
     return 1
+}
+
+# e2e_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds; its status is the last run's.
+e2e_until() {
+    local secs=$1 i
+    shift
+    for i in $(seq 1 $((secs * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# e2e_shot_until SECONDS FILE COMMAND...: screenshots into FILE until COMMAND,
+# run after each shot, succeeds; its status is the last run's.
+e2e_shot_until() {
+    local secs=$1 file=$2
+    shift 2
+    e2e_until "$secs" e2e_shot_then "$file" "$@"
+}
+e2e_shot_then() {
+    local file=$1
+    shift
+    e2e_shot "$file" && "$@"
 }
 
 # e2e_wait_window NAME [SECONDS]: waits for a visible window whose title matches NAME; prints its id.

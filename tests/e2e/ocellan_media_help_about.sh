@@ -33,12 +33,14 @@ xdotool windowfocus --sync "$main"
 xdotool key alt+m
 media=$(e2e_wait_window "^Media Player$")
 e2e_wait_gone "Tavrolin Ocellan" || e2e_fail "the main window stayed on screen beside the media window"
-sleep 0.5
-e2e_shot "$E2E_WORK/media.png"
 read -r mx my mw mh < <(e2e_window_geometry "$media")
 # The player's screen fills the right part of the window, black until a video plays.
-n=$(e2e_probe "$E2E_WORK/media.png" count $((mx + 220)) $((my + 60)) 100 100 0 0 0 10)
-[ "$n" -gt 9000 ] || e2e_fail "no player screen in the media window ($n black pixels)"
+player_screen() {
+    n=$(e2e_probe "$E2E_WORK/media.png" count $((mx + 220)) $((my + 60)) 100 100 0 0 0 10)
+    [ "$n" -gt 9000 ]
+}
+e2e_shot_until 10 "$E2E_WORK/media.png" player_screen ||
+    e2e_fail "no player screen in the media window ($n black pixels)"
 
 # The file list starts at 3,370 twips (225 px) below the menu bar; its first row is the sound.
 bar=$((mh - 411))
@@ -64,11 +66,13 @@ e2e_wait_gone "Now Playing" || e2e_fail "the media window stayed on screen"
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+h
 help=$(e2e_wait_window "^Ocellan Help$")
-sleep 0.5
-e2e_shot "$E2E_WORK/help.png"
 read -r hx hy hw hh < <(e2e_window_geometry "$help")
-n=$(e2e_probe "$E2E_WORK/help.png" count $((hx + 40)) $((hy + 120)) 300 200 32 192 32 40)
-[ "$n" -gt 50000 ] || e2e_fail "the help window does not show the help page ($n green pixels)"
+help_page() {
+    n=$(e2e_probe "$E2E_WORK/help.png" count $((hx + 40)) $((hy + 120)) 300 200 32 192 32 40)
+    [ "$n" -gt 50000 ]
+}
+e2e_shot_until 10 "$E2E_WORK/help.png" help_page ||
+    e2e_fail "the help window does not show the help page ($n green pixels)"
 xdotool search --onlyvisible --name "Tavrolin Ocellan" >/dev/null || e2e_fail "the main window went away"
 
 # "&About": the About box; Esc closes it.
@@ -77,12 +81,14 @@ xdotool key alt+h
 sleep 0.3
 xdotool key a
 about=$(e2e_wait_window "^About Ocellan$")
-sleep 0.5
-e2e_shot "$E2E_WORK/about.png"
 read -r ax ay aw ah < <(e2e_window_geometry "$about")
 # The title "Ocellan" in 18 pt bold: dark strokes at its place.
-n=$(e2e_probe "$E2E_WORK/about.png" count $((ax + 70)) $((ay + 16)) 150 32 0 0 0 90)
-[ "$n" -gt 80 ] || e2e_fail "the About box shows no title ($n dark pixels)"
+about_title() {
+    n=$(e2e_probe "$E2E_WORK/about.png" count $((ax + 70)) $((ay + 16)) 150 32 0 0 0 90)
+    [ "$n" -gt 80 ]
+}
+e2e_shot_until 10 "$E2E_WORK/about.png" about_title ||
+    e2e_fail "the About box shows no title ($n dark pixels)"
 xdotool windowfocus --sync "$about"
 xdotool key Escape
 e2e_wait_gone "^About Ocellan$" || e2e_fail "Esc did not close the About box"

@@ -26,11 +26,13 @@ read -r r g b < <(e2e_probe "$E2E_WORK/start.png" mean 180 60 100 40)
 
 # Click the one name in the file list.
 xdotool mousemove 40 254 click 1
-sleep 1
-e2e_shot "$E2E_WORK/clicked.png"
 # Shown at its own size, centred in the frame (centre about x 400, y 300).
-n=$(e2e_probe "$E2E_WORK/clicked.png" count 330 250 140 100 255 0 255 40)
-[ "$n" -gt 12000 ] || e2e_fail "the clicked picture does not show in the frame ($n magenta pixels)"
+shown() {
+    n=$(e2e_probe "$E2E_WORK/clicked.png" count 330 250 140 100 255 0 255 40)
+    [ "$n" -gt 12000 ]
+}
+e2e_shot_until 10 "$E2E_WORK/clicked.png" shown ||
+    e2e_fail "the clicked picture does not show in the frame ($n magenta pixels)"
 n=$(e2e_probe "$E2E_WORK/clicked.png" count 170 40 100 60 255 0 255 40)
 [ "$n" -eq 0 ] || e2e_fail "the picture is not at its own size ($n magenta pixels near the frame's corner)"
 

@@ -29,14 +29,20 @@ n=$(e2e_probe "$E2E_WORK/before.png" count "$sx" 0 70 "$sh" 255 0 0 40)
 [ "$n" -eq 0 ] || e2e_fail "the strip shows red before LoadThumbs ($n pixels)"
 
 xdotool key alt+l
-sleep 2
-e2e_shot "$E2E_WORK/filled.png"
-# Row 1's thumbnail is red: find its first line to place the other rows.
-top=-1
-for y in $(seq 0 2 200); do
-    n=$(e2e_probe "$E2E_WORK/filled.png" count "$sx" "$y" 70 1 255 0 0 40)
-    if [ "$n" -ge 60 ]; then top=$y; break; fi
-done
+# Row 1's thumbnail is red: find its first line to place the other rows; the
+# last row's colour (teal) tells that the strip has all twelve.
+filled() {
+    top=-1
+    local y
+    for y in $(seq 0 2 200); do
+        n=$(e2e_probe "$E2E_WORK/filled.png" count "$sx" "$y" 70 1 255 0 0 40)
+        if [ "$n" -ge 60 ]; then top=$y; break; fi
+    done
+    [ "$top" -ge 0 ] || return 1
+    n=$(e2e_probe "$E2E_WORK/filled.png" count "$sx" $((top + 11 * 65 + 4)) 70 50 0 128 128 40)
+    [ "$n" -ge 3000 ]
+}
+e2e_shot_until 20 "$E2E_WORK/filled.png" filled
 [ "$top" -ge 0 ] || e2e_fail "no red thumbnail in the strip after Alt+L"
 # Each row is 65 pixels high; its 70 x 60 thumbnail shows that file's colour.
 for i in $(seq 0 11); do
@@ -50,15 +56,19 @@ done
 # A click on the fourth row's caption shows its yellow picture zoomed in the
 # frame (x 160..641); one on the second row's thumbnail, the green one.
 xdotool mousemove $((sx + 100)) $((top + 3 * 65 + 30)) click 1
-sleep 1
-e2e_shot "$E2E_WORK/clicked.png"
-read -r r g b < <(e2e_probe "$E2E_WORK/clicked.png" mean 300 250 200 100)
-[ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -lt 60 ] || e2e_fail "the frame does not show the yellow picture: $r $g $b"
+yellow() {
+    read -r r g b < <(e2e_probe "$E2E_WORK/clicked.png" mean 300 250 200 100)
+    [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -lt 60 ]
+}
+e2e_shot_until 10 "$E2E_WORK/clicked.png" yellow ||
+    e2e_fail "the frame does not show the yellow picture: $r $g $b"
 xdotool mousemove $((sx + 20)) $((top + 1 * 65 + 30)) click 1
-sleep 1
-e2e_shot "$E2E_WORK/clicked2.png"
-read -r r g b < <(e2e_probe "$E2E_WORK/clicked2.png" mean 300 250 200 100)
-[ "$g" -gt 150 ] && [ "$r" -lt 60 ] && [ "$b" -lt 60 ] || e2e_fail "the frame does not show the green picture: $r $g $b"
+green() {
+    read -r r g b < <(e2e_probe "$E2E_WORK/clicked2.png" mean 300 250 200 100)
+    [ "$g" -gt 150 ] && [ "$r" -lt 60 ] && [ "$b" -lt 60 ]
+}
+e2e_shot_until 10 "$E2E_WORK/clicked2.png" green ||
+    e2e_fail "the frame does not show the green picture: $r $g $b"
 
 e2e_exit_on_ctrl_e "$pid"
 echo "ocellan_thumbs: ok"

@@ -10,7 +10,6 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>

@@ -2,7 +2,6 @@
 #include "renamefile.h"
 #include "testcase.h"
 #include "testsupport.h"
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>

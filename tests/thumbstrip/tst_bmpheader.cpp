@@ -2,7 +2,6 @@
 #include "bmpheader.h"
 #include "testcase.h"
 #include "testsupport.h"
-#include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>

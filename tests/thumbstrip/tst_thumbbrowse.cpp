@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 using oc::OleColor;
 using oc::PropBag;

@@ -10,7 +10,6 @@
 #include "testcase.h"
 #include "volumes.h"
 #include "window.h"
-#include <QApplication>
 #include <QPrinter>
 #include <QtTest>
 

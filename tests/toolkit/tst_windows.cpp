@@ -6,10 +6,8 @@
 #include "twips.h"
 #include "window.h"
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QtTest>
 
 namespace {

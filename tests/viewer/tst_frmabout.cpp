@@ -9,7 +9,6 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include <QAction>
-#include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>

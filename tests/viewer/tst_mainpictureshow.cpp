@@ -7,7 +7,6 @@
 #include "picture.h"
 #include "testcase.h"
 #include "timer.h"
-#include <QComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
