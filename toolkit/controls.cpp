@@ -3,6 +3,7 @@
 #include "twips.h"
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 namespace oc {
 
@@ -48,6 +49,33 @@ QFont classicFont(const QString& family, double points, bool bold, bool underlin
     f.setBold(bold);
     f.setUnderline(underline);
     return f;
+}
+
+void setFittedText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    QFont font = label->font();
+    font.setStretch(QFont::Unstretched);
+    // Kept a little clear of a frame: text touching its border reads as cut.
+    const int clear = label->frameWidth() > 0 ? 2 : 0;
+    const int room = label->contentsRect().width() - 2 * (label->margin() + clear) -
+                     std::max(0, label->indent());
+    const auto widest = [&text](const QFont& f) {
+        const QFontMetrics fm(f);
+        int w = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    const int needed = widest(font);
+    if (needed > room && room > 0) {
+        // Narrowed no further than half: past that a text is better cut.
+        int stretch = std::max(50, room * 100 / needed);
+        font.setStretch(stretch);
+        while (stretch > 50 && widest(font) > room)
+            font.setStretch(--stretch);
+    }
+    label->setFont(font);
 }
 
 CheckBox::CheckBox(QWidget* parent) : CheckBox(QString(), parent) {}

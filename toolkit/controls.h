@@ -6,6 +6,7 @@
 #include "syscolor.h"
 #include <QCheckBox>
 #include <QFont>
+#include <QLabel>
 #include <QWidget>
 
 namespace oc {
@@ -14,6 +15,10 @@ void setBackColor(QWidget* w, OleColor c);
 void setForeColor(QWidget* w, OleColor c);
 /// A font asked for by name ("MS Serif", "MS Sans Serif"); fontconfig substitutes a face.
 QFont classicFont(const QString& family, double points, bool bold = false, bool underline = false);
+/// Sets the label's text and, where the substituted face is wider than the
+/// classic one and the text would run past the label's edges, narrows the
+/// face just enough (its height and size stay) to show the text whole.
+void setFittedText(QLabel* label, const QString& text);
 /// The classic default face of a window and of its controls that name no
 /// font: "MS Sans Serif", 8.25 points. The fixed layouts were measured for it.
 QFont classicWindowFont();

@@ -246,8 +246,8 @@ renamer::RenameInputs FileRenamer::inputs() const
 void FileRenamer::UpdateSelectionCounts()
 {
     d->SelectedCount = d->File1->SelectedCount();
-    d->Label1->setText("Selected : " + QString::number(d->SelectedCount) + "   ");
-    d->Label8->setText("Total files : " + QString::number(d->File1->ListCount()) + "   ");
+    setFittedText(d->Label1, "Selected : " + QString::number(d->SelectedCount) + "   ");
+    setFittedText(d->Label8, "Total files : " + QString::number(d->File1->ListCount()) + "   ");
 }
 
 void FileRenamer::Drive1Change()
