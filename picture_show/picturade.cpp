@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Picturade");
     QApplication::setApplicationVersion(OCELLAN_VERSION);
     QGuiApplication::setDesktopFileName(PICTURADE_DESKTOP_ID);
+    oc::addProgramPluginFolders();
     if (!commandLine.parse(QApplication::arguments())) return 1;
     oc::setProgramTitle("Picturade");
     QApplication::setWindowIcon(artwork::programIcon());

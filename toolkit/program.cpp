@@ -43,6 +43,22 @@ void setProgramFolder(const QString& folder)
     g_folder = folder;
 }
 
+QStringList programPluginFoldersFor(const QString& executableFolder)
+{
+    return {executableFolder, QDir::cleanPath(executableFolder + "/" + OCELLAN_PLUGINS_FROM_BIN)};
+}
+
+void addProgramPluginFolders()
+{
+    // Qt looks in the executable's folder by itself; it is named here as
+    // well so that the two places the plugins live in are stated together.
+    // Adding a path makes Qt look for plugins afresh, so the picture types
+    // are complete even if Qt has already read some picture.
+    // A folder that does not exist is passed over.
+    for (const QString& folder : programPluginFoldersFor(QCoreApplication::applicationDirPath()))
+        QCoreApplication::addLibraryPath(folder);
+}
+
 const VersionInfo& programVersion()
 {
     return g_version;

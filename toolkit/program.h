@@ -3,6 +3,7 @@
 // Facts about the running program and the one way to end it at once.
 
 #include <QString>
+#include <QStringList>
 
 namespace oc {
 
@@ -18,6 +19,14 @@ QString programFolder();
 QString programFolderFor(const QString& executableFolder);
 /// Overrides the program folder (tests point it at a temporary folder).
 void setProgramFolder(const QString& folder);
+
+/// Lets Qt find the programs' own plugins (the HEIC and AVIF reader): in the
+/// executable's folder (build tree, copied folder: <folder>/imageformats) and
+/// in the installed private plugin folder, <prefix>/lib/ocellan. Call it once
+/// the application object exists and before any picture is read.
+void addProgramPluginFolders();
+/// The folders addProgramPluginFolders adds for an executable in executableFolder.
+QStringList programPluginFoldersFor(const QString& executableFolder);
 
 /// The full-path rule: folder + "/" + name, with no test for a trailing separator.
 inline QString fullPath(const QString& folder, const QString& name)

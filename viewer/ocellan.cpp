@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Ocellan");
     QApplication::setApplicationVersion(OCELLAN_VERSION);
     QGuiApplication::setDesktopFileName(OCELLAN_DESKTOP_ID);
+    oc::addProgramPluginFolders();
     if (!commandLine.parse(QApplication::arguments())) return 1;
     // Windows decide themselves when the program ends (hidden windows stay loaded).
     QApplication::setQuitOnLastWindowClosed(false);

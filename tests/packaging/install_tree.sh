@@ -22,6 +22,15 @@ for prog in ocellan picturade; do
         file -b "$f" | grep -q ', stripped' || fail "bin/$prog is not stripped: $(file -b "$f")"
     fi
 done
+# The HEIC / AVIF reader lies in the private plugin folder the installed
+# programs add (bin/../lib/ocellan), stripped, and reads from there.
+plugin="$work/root/usr/lib/ocellan/imageformats/libocheif.so"
+if command -v file >/dev/null; then
+    file -b "$plugin" | grep -q ', stripped' || fail "the HEIF reader is not stripped: $(file -b "$plugin")"
+fi
+convert -size 64x48 'xc:#00ff00' -depth 8 "$work/green.heic" || fail "ImageMagick wrote no HEIC"
+out=$(QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$work/root/usr/lib/ocellan" "$OC_BUILD/tests/imageprobe" "$work/green.heic" size)
+[ "$out" = "64 48" ] || fail "the installed HEIF reader read: $out"
 # The build-tree program is the unstripped one; the installed one is the same program.
 [ "$(stat -c %s "$work/root/usr/bin/ocellan")" -lt "$(stat -c %s "$OC_BUILD/bin/Ocellan")" ] ||
     fail "the installed ocellan is no smaller than the build's"

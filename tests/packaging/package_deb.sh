@@ -21,7 +21,7 @@ deb="$work/out/ocellan_${OC_VERSION}_${arch}.deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libqt6widgets6 libqt6multimedia6 libc6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
-    qt6-qpa-plugins qt6-image-formats-plugins fonts-dejavu-core; do
+    qt6-qpa-plugins qt6-image-formats-plugins fonts-dejavu-core libheif1; do
     grep -qw -- "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 
@@ -38,7 +38,7 @@ else
 fi
 
 dpkg -x "$deb" "$work/root"
-for f in usr/bin/ocellan usr/bin/picturade \
+for f in usr/bin/ocellan usr/bin/picturade usr/lib/ocellan/imageformats/libocheif.so \
     usr/share/applications/org.ocellan.Ocellan.desktop \
     usr/share/applications/org.ocellan.Picturade.desktop \
     usr/share/icons/hicolor/scalable/apps/org.ocellan.Ocellan.svg \

@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "form1.h"
 #include "form2.h"
+#include "heifphoto.h"
 #include "orientedphoto.h"
 #include "program.h"
 #include "services.h"
@@ -303,6 +304,41 @@ class TestForm2 : public octest::TestCase {
         Timer1(s)->fire();
         const QSize client = s->client()->size();
         const QSize shown = showrules::shownSize(upright, client);
+        QCOMPARE(Image1(s)->size(), shown);
+        const QImage shot = s->grab().toImage();
+        QCOMPARE(octest::cornersSeen(shot, QRect(Image1(s)->pos(), shown)),
+                 QString("red green blue yellow"));
+    }
+
+    // Phones' HEIC and AVIF photos show as JPEG photos do: upright, at their
+    // own size or reduced to fit the screen.
+    void heifPhotosShown_data()
+    {
+        QTest::addColumn<octest::HeifCoding>("coding");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("upright");
+        QTest::newRow("heic turned, small") << octest::HeifCoding::Hevc << 6 << QSize(96, 64);
+        QTest::newRow("heic turned, larger than the screen")
+            << octest::HeifCoding::Hevc << 8 << QSize(1800, 1000);
+        QTest::newRow("avif, larger than the screen")
+            << octest::HeifCoding::Av1 << 1 << QSize(1800, 1000);
+    }
+    void heifPhotosShown()
+    {
+        QFETCH(octest::HeifCoding, coding);
+        QFETCH(int, orientation);
+        QFETCH(QSize, upright);
+        const QImage pixels =
+            octest::storedForOrientation(octest::cornersPicture(upright), orientation);
+        const QString path = octest::writeHeif(
+            m_dir.filePath(coding == octest::HeifCoding::Av1 ? "photo.avif" : "photo.heic"),
+            octest::HeifPhoto(pixels, coding, orientation));
+        storePlaylist({path});
+        stored("settings", "showfile", "0");
+        Form2* s = start();
+        Timer1(s)->fire();
+        QVERIFY(Image1(s)->isVisible());
+        const QSize shown = showrules::shownSize(upright, s->client()->size());
         QCOMPARE(Image1(s)->size(), shown);
         const QImage shot = s->grab().toImage();
         QCOMPARE(octest::cornersSeen(shot, QRect(Image1(s)->pos(), shown)),

@@ -57,6 +57,22 @@ class TestShowRules : public octest::TestCase {
                                 << "TIFF" << true;
         QTest::newRow("t.Tiff") << "t.Tiff"
                                 << "Tiff" << false;
+        QTest::newRow("p.heic") << "p.heic"
+                                << "heic" << true;
+        QTest::newRow("P.HEIC") << "P.HEIC"
+                                << "HEIC" << true;
+        QTest::newRow("p.Heic") << "p.Heic"
+                                << "Heic" << false;
+        QTest::newRow("p.heif") << "p.heif"
+                                << "heif" << true;
+        QTest::newRow("P.HEIF") << "P.HEIF"
+                                << "HEIF" << true;
+        QTest::newRow("p.avif") << "p.avif"
+                                << "avif" << true;
+        QTest::newRow("P.AVIF") << "P.AVIF"
+                                << "AVIF" << true;
+        QTest::newRow("p.Avif") << "p.Avif"
+                                << "Avif" << false;
         QTest::newRow("e.old.png") << "e.old.png"
                                    << "old.png" << false;
         QTest::newRow("png, no dot") << "png"

@@ -127,7 +127,7 @@ void tst_picture::badFiles()
 void tst_picture::furtherTypes()
 {
     const QStringList types = oc::furtherPictureTypes();
-    QCOMPARE(types.mid(0, 5), QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF"}));
+    QCOMPARE(types, QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF", "HEIC", "HEIF", "AVIF"}));
 }
 
 // A file of each further type cut short, or holding no more than its header,

@@ -15,6 +15,7 @@ class tst_startup : public octest::TestCase {
     void displayMissing();
     void programFolder_data();
     void programFolder();
+    void pluginFolders();
 };
 
 void tst_startup::displayMissing_data()
@@ -107,6 +108,14 @@ void tst_startup::programFolder()
     octest::writeFile(dir.path() + "/share/ocellan/Help.htm", "<html></html>");
     if (helpBesideProgram) octest::writeFile(dir.path() + "/bin/Help.htm", "<html></html>");
     QCOMPARE(oc::programFolderFor(dir.path() + "/bin"), dir.path() + "/" + expected);
+}
+
+void tst_startup::pluginFolders()
+{
+    // The build tree and a copied folder keep the plugins beside the
+    // program (bin/imageformats); installed, they are in lib/ocellan.
+    QCOMPARE(oc::programPluginFoldersFor("/opt/x/usr/bin"),
+             QStringList({"/opt/x/usr/bin", "/opt/x/usr/lib/ocellan"}));
 }
 
 QTEST_MAIN(tst_startup)

@@ -6,8 +6,10 @@
 #include "frmabout.h"
 #include "frmbrowser.h"
 #include "frmmedia.h"
+#include "heifphoto.h"
 #include "imageframe.h"
 #include "mainfixture.h"
+#include "orientedphoto.h"
 #include "program.h"
 #include "services.h"
 #include "testcase.h"
@@ -36,6 +38,8 @@ class tst_main : public octest::TestCase {
     void filters_data();
     void filters();
     void clickShowsPictureThroughFitRule();
+    void heifPicturesListedAndShown_data();
+    void heifPicturesListedAndShown();
     void clickOnBadFile_data();
     void clickOnBadFile();
     void truncatedPhotoShowsWhatCouldBeRead();
@@ -96,8 +100,9 @@ void tst_main::startUp()
         QVERIFY(!loaded[i]->isVisible());
     QCOMPARE(c.Dir1->Path(), m_dir->path());
     QCOMPARE(c.File1->Path(), m_dir->path());
-    QCOMPARE(c.File1->Pattern(),
-             QString("*.JPG;*.BMP;*.GIF;*.DIB;*.JPEG;*.PNG;*.WEBP;*.TIF;*.TIFF"));
+    QCOMPARE(
+        c.File1->Pattern(),
+        QString("*.JPG;*.BMP;*.GIF;*.DIB;*.JPEG;*.PNG;*.WEBP;*.TIF;*.TIFF;*.HEIC;*.HEIF;*.AVIF"));
     QCOMPARE(c.File1->names(), QStringList{"a.jpg"});
     QCOMPARE(c.File1->FileName(), QString());
     QCOMPARE(c.Image1->PictureSizeMode(), 1);
@@ -234,14 +239,15 @@ void tst_main::filters()
     QFETCH(QString, entry);
     QFETCH(QStringList, listed);
     for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png",
-                          "i.WEBP", "j.tif", "k.Tiff", "l.txt"})
+                          "i.WEBP", "j.tif", "k.Tiff", "l.txt", "m.heic", "N.AVIF", "o.Heif"})
         octest::writeFile(m_dir->path() + "/" + n, "x");
     Main* m = start();
     const octest::MainControls c(m);
     // At start-up the classic types and the further ones the loader reads;
     // the menu's commands keep to their one type each.
-    QCOMPARE(c.File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg",
-                                            "g.dib", "h.png", "i.WEBP", "j.tif", "k.Tiff"}));
+    QCOMPARE(c.File1->names(),
+             QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png",
+                          "i.WEBP", "j.tif", "k.Tiff", "m.heic", "N.AVIF", "o.Heif"}));
     octest::choose(m, qPrintable(entry));
     QCOMPARE(c.File1->names(), listed);
     // The hidden combo box's click sets its trimmed text as the pattern.
@@ -262,6 +268,46 @@ void tst_main::clickShowsPictureThroughFitRule()
     c.File1->setListIndex(1); // small.bmp
     QCOMPARE(c.Image1->PictureSizeMode(), 0);
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(272, 300));
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
+// A phone's photo, HEIC or AVIF, is listed at start-up and shown upright
+// through the fit rule: at its own size (mode 0) or zoomed to the frame (3).
+void tst_main::heifPicturesListedAndShown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<octest::HeifCoding>("coding");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("upright");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("heic") << "p.heic" << octest::HeifCoding::Hevc << 1 << QSize(240, 180) << 0;
+    QTest::newRow("HEIC turned") << "P.HEIC" << octest::HeifCoding::Hevc << 6 << QSize(180, 240)
+                                 << 0;
+    QTest::newRow("heif") << "p.heif" << octest::HeifCoding::Hevc << 1 << QSize(240, 180) << 0;
+    QTest::newRow("avif larger than the frame")
+        << "p.avif" << octest::HeifCoding::Av1 << 1 << QSize(1600, 1200) << 3;
+    QTest::newRow("AVIF turned") << "P.AVIF" << octest::HeifCoding::Av1 << 8 << QSize(180, 240)
+                                 << 0;
+}
+
+void tst_main::heifPicturesListedAndShown()
+{
+    QFETCH(QString, name);
+    QFETCH(octest::HeifCoding, coding);
+    QFETCH(int, orientation);
+    QFETCH(QSize, upright);
+    QFETCH(int, mode);
+    const QImage stored =
+        octest::storedForOrientation(octest::cornersPicture(upright), orientation);
+    octest::writeHeif(m_dir->path() + "/" + name, octest::HeifPhoto(stored, coding, orientation));
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), QStringList{name});
+    c.File1->setListIndex(0);
+    QCOMPARE(c.Image1->PictureSizeMode(), mode);
+    QCOMPARE(c.Image1->Picture().pixelSize(), upright);
+    const QImage shot = c.Image1->grab().toImage();
+    QCOMPARE(octest::cornersSeen(shot, c.Image1->pictureRect()), QString("red green blue yellow"));
     QVERIFY(m_boxes->calls().isEmpty());
 }
 

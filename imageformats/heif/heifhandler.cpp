@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "heifhandler.h"
+#include <QColorSpace>
+#include <QIODevice>
+#include <QImage>
+#include <QImageReader>
+#include <QVariant>
+#include <QtEndian>
+#include <libheif/heif.h>
+#include <vector>
+
+namespace {
+
+struct ImageRelease {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+using ImagePtr = std::unique_ptr<heif_image, ImageRelease>;
+
+// The brands that name a picture coded for one of the decoders libheif has.
+QByteArray formatOfBrand(const QByteArray& brand)
+{
+    if (brand == "avif" || brand == "avis") return "avif";
+    if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis" ||
+        brand == "hevc" || brand == "hevx")
+        return "heic";
+    if (brand == "mif1" || brand == "msf1") return "heif";
+    return {};
+}
+
+} // namespace
+
+void HeifHandler::ContextFree::operator()(heif_context* c) const
+{
+    heif_context_free(c);
+}
+
+void HeifHandler::HandleRelease::operator()(heif_image_handle* h) const
+{
+    heif_image_handle_release(h);
+}
+
+HeifHandler::HeifHandler() = default;
+HeifHandler::~HeifHandler() = default;
+
+QByteArray HeifHandler::formatOf(QIODevice* device)
+{
+    if (!device) return {};
+    // The ftyp box comes first: its size, "ftyp", the major brand, a minor
+    // version, then the compatible brands up to the box's end.
+    const QByteArray head = device->peek(256);
+    if (head.size() < 16 || head.mid(4, 4) != "ftyp") return {};
+    const qint64 boxSize = qFromBigEndian<quint32>(head.constData());
+    if (boxSize < 16) return {};
+    const qsizetype end = qsizetype(qMin<qint64>(boxSize, head.size()));
+    QByteArray fallback = formatOfBrand(head.mid(8, 4));
+    if (!fallback.isEmpty() && fallback != "heif") return fallback;
+    for (qsizetype at = 16; at + 4 <= end; at += 4) {
+        const QByteArray f = formatOfBrand(head.mid(at, 4));
+        if (f.isEmpty()) continue;
+        // A picture coded for a decoder of ours wins over the generic brand.
+        if (f != "heif") return f;
+        fallback = f;
+    }
+    return fallback;
+}
+
+bool HeifHandler::canRead() const
+{
+    const QByteArray f = formatOf(device());
+    if (f.isEmpty()) return false;
+    setFormat(f);
+    return true;
+}
+
+bool HeifHandler::openPrimary() const
+{
+    if (m_opened) return bool(m_primary);
+    m_opened = true;
+    QIODevice* d = device();
+    if (!d || !d->isReadable()) return false;
+    // libheif 1.15 reads the whole file when it opens it, even through a
+    // reader of its own that could seek, so the file is read into memory at
+    // once; nothing is decoded until a picture is asked for.
+    m_data = d->readAll();
+    m_context.reset(heif_context_alloc());
+    if (!m_context || m_data.isEmpty()) return false;
+    if (heif_context_read_from_memory_without_copy(m_context.get(), m_data.constData(),
+                                                   size_t(m_data.size()), nullptr)
+            .code != heif_error_Ok)
+        return false;
+    heif_image_handle* primary = nullptr;
+    if (heif_context_get_primary_image_handle(m_context.get(), &primary).code != heif_error_Ok)
+        return false;
+    m_primary.reset(primary);
+    if (heif_image_handle_get_width(primary) <= 0 || heif_image_handle_get_height(primary) <= 0) {
+        m_primary.reset();
+        return false;
+    }
+    return true;
+}
+
+bool HeifHandler::read(QImage* image)
+{
+    if (!openPrimary()) return false;
+    const QSize full(heif_image_handle_get_width(m_primary.get()),
+                     heif_image_handle_get_height(m_primary.get()));
+    const QSize target = m_scaledSize.isValid() && !m_scaledSize.isEmpty() ? m_scaledSize : full;
+    const qint64 limitMb = QImageReader::allocationLimit();
+    if (limitMb > 0 && qint64(target.width()) * target.height() * 4 > limitMb * 1024 * 1024)
+        return false;
+
+    // libheif decodes a picture whole. An embedded thumbnail that still
+    // covers the asked size, with the picture's proportions, is far cheaper.
+    const heif_image_handle* source = m_primary.get();
+    std::unique_ptr<heif_image_handle, HandleRelease> thumbnail;
+    if (target != full) {
+        const int n = heif_image_handle_get_number_of_thumbnails(m_primary.get());
+        std::vector<heif_item_id> ids(size_t(qMax(n, 0)));
+        if (n > 0) heif_image_handle_get_list_of_thumbnail_IDs(m_primary.get(), ids.data(), n);
+        for (heif_item_id id : ids) {
+            heif_image_handle* t = nullptr;
+            if (heif_image_handle_get_thumbnail(m_primary.get(), id, &t).code != heif_error_Ok)
+                continue;
+            std::unique_ptr<heif_image_handle, HandleRelease> held(t);
+            const qint64 tw = heif_image_handle_get_width(t), th = heif_image_handle_get_height(t);
+            const bool covers = tw >= target.width() && th >= target.height();
+            // Within a pixel of the picture's proportions at the thumbnail's size.
+            const bool sameShape =
+                qAbs(tw * full.height() - th * full.width()) <= qMax(full.width(), full.height());
+            const bool smaller = !thumbnail || tw < heif_image_handle_get_width(thumbnail.get());
+            if (covers && sameShape && smaller) thumbnail = std::move(held);
+        }
+        if (thumbnail) source = thumbnail.get();
+    }
+
+    const bool alpha = heif_image_handle_has_alpha_channel(source);
+    heif_decoding_options* options = heif_decoding_options_alloc();
+    options->convert_hdr_to_8bit = 1;
+    heif_image* decodedRaw = nullptr;
+    const heif_error err = heif_decode_image(source, &decodedRaw, heif_colorspace_RGB,
+                                             heif_chroma_interleaved_RGBA, options);
+    heif_decoding_options_free(options);
+    ImagePtr decoded(decodedRaw);
+    if (err.code != heif_error_Ok || !decoded) return false;
+    int stride = 0;
+    const uint8_t* plane =
+        heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    const int w = heif_image_get_primary_width(decoded.get());
+    const int h = heif_image_get_primary_height(decoded.get());
+    if (!plane || w <= 0 || h <= 0 || stride < w * 4) return false;
+
+    // A view on libheif's pixels; the scaling or the conversion below makes
+    // the copy that outlives them.
+    const QImage view(plane, w, h, stride,
+                      alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    const QImage::Format format =
+        alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage out = view.size() == target
+                     ? view.convertToFormat(format)
+                     : view.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(format);
+    if (out.isNull()) return false;
+
+    const size_t iccSize = heif_image_handle_get_raw_color_profile_size(m_primary.get());
+    if (iccSize > 0) {
+        QByteArray icc(qsizetype(iccSize), Qt::Uninitialized);
+        if (heif_image_handle_get_raw_color_profile(m_primary.get(), icc.data()).code ==
+            heif_error_Ok)
+            out.setColorSpace(QColorSpace::fromIccProfile(icc));
+    }
+    *image = std::move(out);
+    return true;
+}
+
+QVariant HeifHandler::option(ImageOption option) const
+{
+    switch (option) {
+    case Size:
+        if (!openPrimary()) return {};
+        return QSize(heif_image_handle_get_width(m_primary.get()),
+                     heif_image_handle_get_height(m_primary.get()));
+    case ScaledSize:
+        return m_scaledSize;
+    case ImageFormat:
+        if (!openPrimary()) return {};
+        return heif_image_handle_has_alpha_channel(m_primary.get())
+                   ? QImage::Format_ARGB32_Premultiplied
+                   : QImage::Format_RGB32;
+    case ImageTransformation:
+        return int(TransformationNone);
+    default:
+        return {};
+    }
+}
+
+void HeifHandler::setOption(ImageOption option, const QVariant& value)
+{
+    if (option == ScaledSize) m_scaledSize = value.toSize();
+}
+
+bool HeifHandler::supportsOption(ImageOption option) const
+{
+    return option == Size || option == ScaledSize || option == ImageFormat ||
+           option == ImageTransformation;
+}

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "heifphoto.h"
+#include "testsupport.h"
+#include <QTest>
+#include <cstring>
+#include <libheif/heif.h>
+#include <memory>
+
+namespace octest {
+
+namespace {
+
+struct ContextFree {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct EncoderRelease {
+    void operator()(heif_encoder* e) const { heif_encoder_release(e); }
+};
+struct ImageRelease {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+struct HandleRelease {
+    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct OptionsFree {
+    void operator()(heif_encoding_options* o) const { heif_encoding_options_free(o); }
+};
+
+bool failed(const heif_error& e)
+{
+    if (e.code == heif_error_Ok) return false;
+    qWarning("libheif: %s", e.message);
+    return true;
+}
+
+std::unique_ptr<heif_image, ImageRelease> toHeifImage(const QImage& picture)
+{
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage rgb =
+        picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    heif_image* raw = nullptr;
+    if (failed(heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
+                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                 &raw)))
+        return nullptr;
+    std::unique_ptr<heif_image, ImageRelease> image(raw);
+    if (failed(heif_image_add_plane(raw, heif_channel_interleaved, rgb.width(), rgb.height(), 8)))
+        return nullptr;
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(raw, heif_channel_interleaved, &stride);
+    const size_t row = size_t(rgb.width()) * (alpha ? 4 : 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), row);
+    return image;
+}
+
+// A little-endian TIFF header with one IFD entry, Orientation, as cameras
+// write it into their Exif block.
+QByteArray exifOrientation(int orientation)
+{
+    QByteArray tiff = QByteArray::fromHex("49492a0008000000"
+                                          "0100"
+                                          "120103000100000000000000"
+                                          "00000000");
+    tiff[18] = char(orientation);
+    return tiff;
+}
+
+heif_error appendBytes(heif_context*, const void* data, size_t size, void* userdata)
+{
+    static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+    return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+} // namespace
+
+QByteArray heifBytes(const HeifPhoto& photo)
+{
+    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    heif_encoder* rawEncoder = nullptr;
+    const heif_compression_format format =
+        photo.coding == HeifCoding::Av1 ? heif_compression_AV1 : heif_compression_HEVC;
+    if (failed(heif_context_get_encoder_for_format(context.get(), format, &rawEncoder))) return {};
+    std::unique_ptr<heif_encoder, EncoderRelease> encoder(rawEncoder);
+    // Good enough that a flat colour comes back within a few steps.
+    heif_encoder_set_lossy_quality(rawEncoder, 90);
+    const auto image = toHeifImage(photo.stored);
+    if (!image) return {};
+    std::unique_ptr<heif_encoding_options, OptionsFree> options(heif_encoding_options_alloc());
+    options->image_orientation = heif_orientation(photo.orientation);
+    heif_image_handle* rawHandle = nullptr;
+    if (failed(heif_context_encode_image(context.get(), image.get(), rawEncoder, options.get(),
+                                         &rawHandle)))
+        return {};
+    std::unique_ptr<heif_image_handle, HandleRelease> handle(rawHandle);
+    if (photo.thumbnailBox > 0 && !photo.thumbnail.isNull()) {
+        const auto thumb = toHeifImage(photo.thumbnail);
+        heif_image_handle* thumbHandle = nullptr;
+        if (!thumb ||
+            failed(heif_context_encode_thumbnail(context.get(), thumb.get(), rawHandle, rawEncoder,
+                                                 options.get(), photo.thumbnailBox, &thumbHandle)))
+            return {};
+        heif_image_handle_release(thumbHandle);
+    }
+    if (photo.orientation != 1) {
+        const QByteArray exif = exifOrientation(photo.orientation);
+        if (failed(heif_context_add_exif_metadata(context.get(), rawHandle, exif.constData(),
+                                                  int(exif.size()))))
+            return {};
+    }
+    QByteArray bytes;
+    heif_writer writer{1, appendBytes};
+    if (failed(heif_context_write(context.get(), &writer, &bytes))) return {};
+    return bytes;
+}
+
+QString writeHeif(const QString& path, const HeifPhoto& photo)
+{
+    const QByteArray bytes = heifBytes(photo);
+    if (bytes.isEmpty()) qFatal("could not code %s", qPrintable(path));
+    writeFile(path, bytes);
+    return path;
+}
+
+} // namespace octest

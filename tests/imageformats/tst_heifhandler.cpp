@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// HEIC, HEIF and AVIF pictures through the programs' picture loader: read
+// whole and reduced, upright, with transparency, and a damaged file is a
+// picture that cannot be loaded, never a crash.
+#include "heifphoto.h"
+#include "orientedphoto.h"
+#include "picture.h"
+#include "picturepart.h"
+#include "testsupport.h"
+#include <QBuffer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using octest::HeifCoding;
+using octest::HeifPhoto;
+
+namespace {
+const QString kUpright = "red green blue yellow";
+
+QString allCorners(const QImage& image)
+{
+    return octest::cornersSeen(image, image.rect());
+}
+
+QImage filled(const QSize& size, Qt::GlobalColor colour)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    return img;
+}
+} // namespace
+
+class tst_heifhandler : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase();
+    void readWhole_data();
+    void readWhole();
+    void readReduced_data();
+    void readReduced();
+    void thumbnailOnlyWhenLargeEnough_data();
+    void thumbnailOnlyWhenLargeEnough();
+    void upright_data();
+    void upright();
+    void transparency();
+    void typeByContent_data();
+    void typeByContent();
+    void damaged_data();
+    void damaged();
+    void garbledDataNeverCrashes_data();
+    void garbledDataNeverCrashes();
+
+  private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void tst_heifhandler::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const char* f : {"heic", "heif", "avif"})
+        QVERIFY2(formats.contains(f), f);
+}
+
+void tst_heifhandler::readWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<HeifCoding>("coding");
+    QTest::newRow("heic") << "p.heic" << HeifCoding::Hevc;
+    QTest::newRow("HEIC capitals") << "P.HEIC" << HeifCoding::Hevc;
+    QTest::newRow("heif") << "p.heif" << HeifCoding::Hevc;
+    QTest::newRow("avif") << "p.avif" << HeifCoding::Av1;
+    QTest::newRow("AVIF capitals") << "P.AVIF" << HeifCoding::Av1;
+    QTest::newRow("AV1 named .heic") << "av1.heic" << HeifCoding::Av1;
+    QTest::newRow("HEVC named .jpg") << "hevc.jpg" << HeifCoding::Hevc;
+}
+
+void tst_heifhandler::readWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(HeifCoding, coding);
+    const QString file =
+        octest::writeHeif(path(name), HeifPhoto(octest::cornersPicture({320, 240}), coding));
+
+    QCOMPARE(oc::PictureFileSize(file), QSize(320, 240));
+    const oc::Picture p = oc::LoadPicture(file);
+    QVERIFY(p.Handle() != 0);
+    QCOMPARE(p.pixelSize(), QSize(320, 240));
+    QCOMPARE(p.Width(), oc::pixelsToHimetric(320));
+    QCOMPARE(p.Height(), oc::pixelsToHimetric(240));
+    QCOMPARE(p.image().size(), QSize(320, 240));
+    QCOMPARE(allCorners(p.image()), kUpright);
+
+    // The part across the middle holds a piece of every quarter.
+    const QImage part = oc::LoadPicturePart(file, QRect(140, 100, 40, 40));
+    QCOMPARE(part.size(), QSize(40, 40));
+    QCOMPARE(allCorners(part), kUpright);
+}
+
+void tst_heifhandler::readReduced_data()
+{
+    // The loader asks for the largest of the reductions by 2, 4 or 8 that
+    // still covers what is shown; the reader gives exactly that.
+    QTest::addColumn<HeifCoding>("coding");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("heic half") << HeifCoding::Hevc << QSize(300, 200) << QSize(320, 240);
+    QTest::newRow("heic quarter") << HeifCoding::Hevc << QSize(160, 120) << QSize(160, 120);
+    QTest::newRow("heic eighth") << HeifCoding::Hevc << QSize(40, 40) << QSize(80, 60);
+    QTest::newRow("avif quarter") << HeifCoding::Av1 << QSize(100, 100) << QSize(160, 120);
+    QTest::newRow("avif larger than the picture")
+        << HeifCoding::Av1 << QSize(2000, 2000) << QSize(640, 480);
+}
+
+void tst_heifhandler::readReduced()
+{
+    QFETCH(HeifCoding, coding);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, decoded);
+    const QString file = octest::writeHeif(path("reduced.heic"),
+                                           HeifPhoto(octest::cornersPicture({640, 480}), coding));
+    const oc::Picture p = oc::LoadPicture(file, shown);
+    QVERIFY(p.Handle() != 0);
+    QCOMPARE(p.pixelSize(), QSize(640, 480));
+    QCOMPARE(p.image().size(), decoded);
+    QCOMPARE(allCorners(p.image()), kUpright);
+}
+
+void tst_heifhandler::thumbnailOnlyWhenLargeEnough_data()
+{
+    // A 640 x 480 picture in quarters, with an embedded blue thumbnail.
+    QTest::addColumn<QSize>("thumbnailPicture");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QString>("seen");
+    const QString thumb = "blue blue blue blue";
+    QTest::newRow("160 x 120 thumbnail covers 80 x 60")
+        << QSize(640, 480) << QSize(80, 60) << thumb;
+    QTest::newRow("exactly its size") << QSize(640, 480) << QSize(160, 120) << thumb;
+    QTest::newRow("too small for 320 x 240") << QSize(640, 480) << QSize(320, 240) << kUpright;
+    QTest::newRow("whole picture asked") << QSize(640, 480) << QSize() << kUpright;
+    QTest::newRow("other proportions") << QSize(480, 480) << QSize(80, 60) << kUpright;
+}
+
+void tst_heifhandler::thumbnailOnlyWhenLargeEnough()
+{
+    QFETCH(QSize, thumbnailPicture);
+    QFETCH(QSize, shown);
+    QFETCH(QString, seen);
+    HeifPhoto photo(octest::cornersPicture({640, 480}));
+    photo.thumbnail = filled(thumbnailPicture, Qt::blue);
+    photo.thumbnailBox = 160;
+    const QString file = octest::writeHeif(path("thumbnailed.heic"), photo);
+    const oc::Picture p = oc::LoadPicture(file, shown);
+    QVERIFY(p.Handle() != 0);
+    QCOMPARE(p.pixelSize(), QSize(640, 480));
+    QCOMPARE(p.image().size(), shown.isValid() ? shown : QSize(640, 480));
+    QCOMPARE(allCorners(p.image()), seen);
+}
+
+void tst_heifhandler::upright_data()
+{
+    // The file turns its pixels with irot / imir and repeats the turn in an
+    // Exif Orientation tag, as phones save them: turned once, not twice.
+    QTest::addColumn<HeifCoding>("coding");
+    QTest::addColumn<int>("orientation");
+    for (int o = 1; o <= 8; ++o)
+        QTest::addRow("heic orientation %d", o) << HeifCoding::Hevc << o;
+    QTest::newRow("avif orientation 6") << HeifCoding::Av1 << 6;
+    QTest::newRow("avif orientation 3") << HeifCoding::Av1 << 3;
+}
+
+void tst_heifhandler::upright()
+{
+    QFETCH(HeifCoding, coding);
+    QFETCH(int, orientation);
+    const QImage stored =
+        octest::storedForOrientation(octest::cornersPicture({128, 96}), orientation);
+    const QString file =
+        octest::writeHeif(path("turned.heic"), HeifPhoto(stored, coding, orientation));
+    QCOMPARE(oc::PictureFileSize(file), QSize(128, 96));
+    const oc::Picture whole = oc::LoadPicture(file);
+    QCOMPARE(whole.pixelSize(), QSize(128, 96));
+    QCOMPARE(whole.image().size(), QSize(128, 96));
+    QCOMPARE(allCorners(whole.image()), kUpright);
+    const oc::Picture reduced = oc::LoadPicture(file, {32, 24});
+    QCOMPARE(reduced.pixelSize(), QSize(128, 96));
+    QCOMPARE(reduced.image().size(), QSize(32, 24));
+    QCOMPARE(allCorners(reduced.image()), kUpright);
+}
+
+void tst_heifhandler::transparency()
+{
+    // Left half clear, right half opaque red.
+    QImage rgba(64, 32, QImage::Format_ARGB32);
+    rgba.fill(Qt::transparent);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x)
+            rgba.setPixel(x, y, qRgba(255, 0, 0, 255));
+    const QString file = octest::writeHeif(path("clear.avif"), HeifPhoto(rgba, HeifCoding::Av1));
+    const QImage img = oc::LoadPicture(file).image();
+    QVERIFY(img.hasAlphaChannel());
+    QVERIFY(qAlpha(img.pixel(8, 16)) < 16);
+    QVERIFY(qAlpha(img.pixel(56, 16)) > 240);
+    QVERIFY(qRed(img.pixel(56, 16)) > 200);
+}
+
+void tst_heifhandler::typeByContent_data()
+{
+    // The brands of the leading "ftyp" box decide, whatever the name says.
+    QTest::addColumn<QByteArray>("ftyp"); // size, "ftyp", major brand, minor version, compatible
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("heic") << QByteArray::fromHex("00000018") + "ftypheic" + QByteArray(4, 0) +
+                                 "mif1heic"
+                          << QByteArray("heic");
+    QTest::newRow("heix") << QByteArray::fromHex("00000014") + "ftypheix" + QByteArray(4, 0) +
+                                 "mif1"
+                          << QByteArray("heic");
+    QTest::newRow("mif1, then heic")
+        << QByteArray::fromHex("00000018") + "ftypmif1" + QByteArray(4, 0) + "mif1heic"
+        << QByteArray("heic");
+    QTest::newRow("avif") << QByteArray::fromHex("0000001c") + "ftypavif" + QByteArray(4, 0) +
+                                 "avifmif1miaf"
+                          << QByteArray("avif");
+    QTest::newRow("mif1, then avif")
+        << QByteArray::fromHex("00000018") + "ftypmif1" + QByteArray(4, 0) + "miafavif"
+        << QByteArray("avif");
+    QTest::newRow("mif1 alone") << QByteArray::fromHex("00000014") + "ftypmif1" + QByteArray(4, 0) +
+                                       "mif1"
+                                << QByteArray("heif");
+    QTest::newRow("a brand past the box's end")
+        << QByteArray::fromHex("00000014") + "ftypisom" + QByteArray(4, 0) + "mp41heic"
+        << QByteArray();
+    QTest::newRow("mp4 video") << QByteArray::fromHex("00000018") + "ftypisom" + QByteArray(4, 0) +
+                                      "isommp41"
+                               << QByteArray();
+    QTest::newRow("box too small")
+        << QByteArray::fromHex("00000008") + "ftypheic" + QByteArray(8, 0) << QByteArray();
+    QTest::newRow("no ftyp box") << QByteArray::fromHex("00000018") + "moovheic" +
+                                        QByteArray(4, 0) + "mif1heic"
+                                 << QByteArray();
+}
+
+void tst_heifhandler::typeByContent()
+{
+    QFETCH(QByteArray, ftyp);
+    QFETCH(QByteArray, format);
+    QByteArray bytes = ftyp + QByteArray(64, '\0');
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(QImageReader::imageFormat(&buffer), format);
+    QCOMPARE(buffer.pos(), 0);
+}
+
+void tst_heifhandler::damaged_data()
+{
+    QTest::addColumn<HeifCoding>("coding");
+    QTest::addColumn<QString>("how");
+    for (const auto& [coding, type] :
+         {std::pair{HeifCoding::Hevc, "heic"}, std::pair{HeifCoding::Av1, "avif"}})
+        for (const char* how :
+             {"empty", "ftyp box only", "half", "last byte missing", "boxes overwritten"})
+            QTest::addRow("%s: %s", type, how) << coding << QString(how);
+}
+
+void tst_heifhandler::damaged()
+{
+    QFETCH(HeifCoding, coding);
+    QFETCH(QString, how);
+    QByteArray bytes = octest::heifBytes(HeifPhoto(octest::cornersPicture({320, 240}), coding));
+    QVERIFY(bytes.size() > 200);
+    const int ftypSize = int(qFromBigEndian<quint32>(bytes.constData()));
+    if (how == "empty")
+        bytes.clear();
+    else if (how == "ftyp box only")
+        bytes.truncate(ftypSize);
+    else if (how == "half")
+        bytes.truncate(bytes.size() / 2);
+    else if (how == "last byte missing")
+        bytes.chop(1);
+    else
+        bytes.replace(ftypSize, 64, QByteArray(64, '\xff'));
+    const QString file = path(coding == HeifCoding::Av1 ? "damaged.avif" : "damaged.heic");
+    octest::writeFile(file, bytes);
+
+    QVERIFY(oc::LoadPicture(file).isEmpty());
+    QVERIFY(oc::LoadPicture(file, {80, 60}).isEmpty());
+    QVERIFY(!oc::PictureFileSize(file).isValid());
+    QVERIFY(oc::LoadPicturePart(file, QRect(0, 0, 10, 10)).isNull());
+}
+
+void tst_heifhandler::garbledDataNeverCrashes_data()
+{
+    QTest::addColumn<HeifCoding>("coding");
+    QTest::newRow("heic") << HeifCoding::Hevc;
+    QTest::newRow("avif") << HeifCoding::Av1;
+}
+
+void tst_heifhandler::garbledDataNeverCrashes()
+{
+    // Bytes garbled anywhere past the file type: the decoders may give a
+    // spoilt picture or none, but a picture given has the file's size.
+    QFETCH(HeifCoding, coding);
+    const QByteArray good =
+        octest::heifBytes(HeifPhoto(octest::cornersPicture({160, 120}), coding));
+    QVERIFY(!good.isEmpty());
+    const QString file = path("garbled.heic");
+    for (int i = 1; i < 40; ++i) {
+        QByteArray bytes = good;
+        const qsizetype at = 24 + (qsizetype(i) * 7919) % (bytes.size() - 24);
+        for (qsizetype k = at; k < qMin(at + 4, bytes.size()); ++k)
+            bytes[k] = char(bytes[k] ^ (0x5a + i));
+        octest::writeFile(file, bytes);
+        const oc::Picture p = oc::LoadPicture(file);
+        if (!p.isEmpty()) QCOMPARE(p.image().size(), p.pixelSize());
+    }
+}
+
+QTEST_MAIN(tst_heifhandler)
+#include "tst_heifhandler.moc"
