@@ -113,7 +113,7 @@ e2e_start_ocellan() {
     "$1/Ocellan" "${@:2}" >"$E2E_WORK/ocellan.log" 2>&1 &
     OCELLAN_PID=$!
     E2E_PIDS+=("$OCELLAN_PID")
-    OCELLAN_WINDOW=$(e2e_wait_window "Tavrolin Ocellan")
+    OCELLAN_WINDOW=$(e2e_wait_window "Tavrolin Ocellan") || e2e_fail "Ocellan's main window did not appear"
     sleep 1
 }
 
@@ -133,5 +133,6 @@ e2e_fail() {
     local keep="$OC_TESTS/e2e-failed/$(basename "$0" .sh)"
     mkdir -p "$keep" && cp "$E2E_WORK"/*.png "$E2E_WORK"/*.log "$keep/" 2>/dev/null || true
     echo "e2e: screenshots kept in $keep" >&2
+    tail -n 20 "$E2E_WORK"/*.log >&2 2>/dev/null || true
     exit 1
 }
