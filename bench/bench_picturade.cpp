@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picturade's costs that grow with the input, each against a reference
 // measured in the same run:
-//  1. a photo larger than the screen, decoded only where the screen shows it,
-//     against decoding it whole;
+//  1. a photo larger than the screen, decoded already reduced to fit the
+//     screen whole as the show does, and (at its own size) only where the
+//     screen shows it, each against decoding it whole;
 //  2. the playlist store: appending entries one by one (each write reaches the
 //     disk before the next), at growing list lengths, per entry;
 //  3. Add All of a folder, from the click until the last entry is listed and
@@ -13,6 +14,7 @@
 #include "dirlist.h"
 #include "filelist.h"
 #include "form1.h"
+#include "picture.h"
 #include "picturepart.h"
 #include "program.h"
 #include "services.h"
@@ -61,8 +63,8 @@ void decodeCost(const QString& dir)
     }
     const QRect screen(1040, 960, 1920, 1080);
     const int rounds = 5;
-    double whole = 0, part = 0;
-    qint64 wholeBytes = 0, partBytes = 0;
+    double whole = 0, part = 0, fitted = 0;
+    qint64 wholeBytes = 0, partBytes = 0, fittedBytes = 0;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;
         t.start();
@@ -74,12 +76,19 @@ void decodeCost(const QString& dir)
         const QImage seen = oc::LoadPicturePart(path, screen);
         part += millis(t);
         partBytes = seen.sizeInBytes();
+        t.restart();
+        const QImage reduced = oc::LoadPicture(path, screen.size()).image();
+        fitted += millis(t);
+        fittedBytes = reduced.sizeInBytes();
     }
     std::printf("photo 4000x3000, screen part 1920x1080\n");
     std::printf("  whole decode     %8.1f ms  %6.1f MB  (reference)\n", whole / rounds,
                 wholeBytes / 1e6);
     std::printf("  visible part     %8.1f ms  %6.1f MB  time ratio %.2f, memory ratio %.2f\n",
                 part / rounds, partBytes / 1e6, part / whole, double(partBytes) / wholeBytes);
+    std::printf("  fitted, reduced  %8.1f ms  %6.1f MB  time ratio %.2f, memory ratio %.2f\n",
+                fitted / rounds, fittedBytes / 1e6, fitted / whole,
+                double(fittedBytes) / wholeBytes);
 }
 
 void appendCost()

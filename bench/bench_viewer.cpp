@@ -7,10 +7,13 @@
 #include "filelist.h"
 #include "imageframe.h"
 #include "main.h"
+#include "orientedphoto.h"
 #include "program.h"
 #include "services.h"
+#include "testsupport.h"
 #include "window.h"
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -75,6 +78,33 @@ void benchClick(const QString& folder, bool quick)
     std::printf("File1 click to the picture in the frame, against a full-size decode:\n");
     writePhoto(folder + "/a4000.jpg", 4000, 3000);
     if (!quick) writePhoto(folder + "/b8000.jpg", 8000, 6000);
+    // The same photo as a camera held upright saves it: its pixels lying on
+    // their side, and the EXIF tag that turns them.
+    {
+        writePhoto(folder + "/turned.tmp", 4000, 3000);
+        QFile f(folder + "/turned.tmp");
+        f.open(QIODevice::ReadOnly);
+        octest::writeFile(folder + "/c4000-turned.jpg",
+                          octest::withExifOrientation(f.readAll(), 6));
+        f.remove();
+    }
+    // Upright, it is portrait: the photo stored that way is its reference.
+    writePhoto(folder + "/c3000-portrait.jpg", 3000, 4000);
+    if (!quick) {
+        // Other types, whose readers may or may not decode reduced.
+        const QImage photo(folder + "/a4000.jpg");
+        photo.save(folder + "/d4000.png");
+        photo.save(folder + "/e4000.webp", nullptr, 88);
+    }
+    std::printf("  (readers that decode reduced:");
+    for (const char* format : {"jpeg", "png", "webp", "tiff"}) {
+        const QString sample = folder + "/sample." + format;
+        QImage(64, 48, QImage::Format_RGB32).save(sample, format);
+        if (QImageReader(sample).supportsOption(QImageIOHandler::ScaledSize))
+            std::printf(" %s", format);
+        QFile::remove(sample);
+    }
+    std::printf(")\n");
     oc::setProgramFolder(folder);
     Main* m = oc::Windows::startUp<Main>();
     QVERIFY(QTest::qWaitForWindowExposed(m));
@@ -89,7 +119,7 @@ void benchClick(const QString& folder, bool quick)
             File1->setListIndex(-1);
             click.push_back(clickMs(File1, Image1, row));
         }
-        std::printf("  %-10s full decode %7.1f ms, click %7.1f ms, ratio %.2f (aim <= 0.5)\n",
+        std::printf("  %-18s full decode %7.1f ms, click %7.1f ms, ratio %.2f (aim <= 0.5)\n",
                     qPrintable(File1->List(row)), median(full), median(click),
                     median(click) / median(full));
     }

@@ -6,6 +6,7 @@
 #include "orientedphoto.h"
 #include "picture.h"
 #include "picturepart.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include <QBuffer>
 #include <QImageReader>
@@ -32,7 +33,7 @@ QImage filled(const QSize& size, Qt::GlobalColor colour)
 }
 } // namespace
 
-class tst_heifhandler : public QObject {
+class tst_heifhandler : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase();

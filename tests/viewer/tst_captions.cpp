@@ -11,6 +11,7 @@
 #include "main.h"
 #include "program.h"
 #include "services.h"
+#include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
 #include <QAbstractButton>
@@ -103,7 +104,7 @@ QList<Caption> captionsOf(const QWidget* window)
 
 } // namespace
 
-class TestCaptions : public QObject {
+class TestCaptions : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase()
@@ -126,6 +127,7 @@ class TestCaptions : public QObject {
     {
         oc::Windows::destroyAll();
         m_end.reset();
+        TestCase::cleanup();
     }
 
     void captionsShowWhole_data()
