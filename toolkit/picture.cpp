@@ -88,12 +88,22 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
         const QSize target = drawn == Qt::IgnoreAspectRatio
                                  ? maxShown
                                  : full.scaled(maxShown, Qt::KeepAspectRatio).boundedTo(full);
-        int n = 1;
-        while (n < 8 && (full.width() + 2 * n - 1) / (2 * n) >= target.width() &&
-               (full.height() + 2 * n - 1) / (2 * n) >= target.height())
-            n *= 2;
-        if (n > 1)
-            opened.setScaledSize(QSize((full.width() + n - 1) / n, (full.height() + n - 1) / n));
+        const QByteArray format = reader.format();
+        if (format == "heic" || format == "heif" || format == "avif") {
+            // Our HEIF reader decodes whole (or an embedded thumbnail that
+            // covers the size asked) and scales after, to any size: asking
+            // for what is drawn lets a phone's thumbnail serve the strip.
+            const QSize scaled = target.boundedTo(full);
+            if (scaled != full) opened.setScaledSize(scaled);
+        } else {
+            int n = 1;
+            while (n < 8 && (full.width() + 2 * n - 1) / (2 * n) >= target.width() &&
+                   (full.height() + 2 * n - 1) / (2 * n) >= target.height())
+                n *= 2;
+            if (n > 1)
+                opened.setScaledSize(
+                    QSize((full.width() + n - 1) / n, (full.height() + n - 1) / n));
+        }
     }
     QImage img;
     if (!reader.read(&img) || img.isNull()) return Picture();

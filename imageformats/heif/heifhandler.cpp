@@ -66,6 +66,9 @@ QByteArray HeifHandler::formatOf(QIODevice* device)
 
 bool HeifHandler::canRead() const
 {
+    // Once opened, the file has been read to its end and there is nothing
+    // left to peek at; the reader asks again all the same (format()).
+    if (m_opened) return bool(m_primary);
     const QByteArray f = formatOf(device());
     if (f.isEmpty()) return false;
     setFormat(f);
@@ -81,6 +84,10 @@ bool HeifHandler::openPrimary() const
     // libheif 1.15 reads the whole file when it opens it, even through a
     // reader of its own that could seek, so the file is read into memory at
     // once; nothing is decoded until a picture is asked for.
+    // Named here too: a handler made for a file whose name lies about its
+    // type starts out with the name's format.
+    const QByteArray format = formatOf(d);
+    if (!format.isEmpty()) setFormat(format);
     m_data = d->readAll();
     m_context.reset(heif_context_alloc());
     if (!m_context || m_data.isEmpty()) return false;

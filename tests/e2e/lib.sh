@@ -98,11 +98,11 @@ e2e_window_geometry() {
 }
 
 # e2e_program_folder DIR: a copy of Ocellan's program folder (the program,
-# its help page and its default picture), so the program starts in a folder
-# the test fills.
+# its help page, its default picture and its own image readers), so the
+# program starts in a folder the test fills.
 e2e_program_folder() {
     mkdir -p "$1"
-    cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$1/"
+    cp -r "$OC_BIN/Ocellan" "$OC_BIN/Help.htm" "$OC_BIN/images" "$OC_BIN/imageformats" "$1/"
 }
 
 # e2e_start_ocellan DIR [ARGS...]: starts DIR/Ocellan from the work folder

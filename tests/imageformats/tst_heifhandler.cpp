@@ -95,6 +95,13 @@ void tst_heifhandler::readWhole()
     QCOMPARE(p.image().size(), QSize(320, 240));
     QCOMPARE(allCorners(p.image()), kUpright);
 
+    // Once the header is read the reader still knows the file for its own.
+    QImageReader reader(file);
+    QCOMPARE(reader.size(), QSize(320, 240));
+    QVERIFY(reader.canRead());
+    QVERIFY(QByteArrayList({"heic", "heif", "avif"}).contains(reader.format()));
+    QCOMPARE(reader.read().size(), QSize(320, 240));
+
     // The part across the middle holds a piece of every quarter.
     const QImage part = oc::LoadPicturePart(file, QRect(140, 100, 40, 40));
     QCOMPARE(part.size(), QSize(40, 40));
@@ -103,27 +110,33 @@ void tst_heifhandler::readWhole()
 
 void tst_heifhandler::readReduced_data()
 {
-    // The loader asks for the largest of the reductions by 2, 4 or 8 that
-    // still covers what is shown; the reader gives exactly that.
+    // The reader scales to any size, so the loader asks for the size drawn,
+    // never more than the picture's own.
     QTest::addColumn<HeifCoding>("coding");
     QTest::addColumn<QSize>("shown");
+    QTest::addColumn<Qt::AspectRatioMode>("drawn");
     QTest::addColumn<QSize>("decoded");
-    QTest::newRow("heic half") << HeifCoding::Hevc << QSize(300, 200) << QSize(320, 240);
-    QTest::newRow("heic quarter") << HeifCoding::Hevc << QSize(160, 120) << QSize(160, 120);
-    QTest::newRow("heic eighth") << HeifCoding::Hevc << QSize(40, 40) << QSize(80, 60);
-    QTest::newRow("avif quarter") << HeifCoding::Av1 << QSize(100, 100) << QSize(160, 120);
+    const auto keep = Qt::KeepAspectRatio, stretch = Qt::IgnoreAspectRatio;
+    QTest::newRow("heic fitted") << HeifCoding::Hevc << QSize(300, 200) << keep << QSize(266, 200);
+    QTest::newRow("heic strip") << HeifCoding::Hevc << QSize(70, 60) << keep << QSize(70, 52);
+    QTest::newRow("heic stretched")
+        << HeifCoding::Hevc << QSize(100, 40) << stretch << QSize(100, 40);
+    QTest::newRow("heic stretched wider than itself")
+        << HeifCoding::Hevc << QSize(900, 40) << stretch << QSize(640, 40);
+    QTest::newRow("avif fitted") << HeifCoding::Av1 << QSize(100, 100) << keep << QSize(100, 75);
     QTest::newRow("avif larger than the picture")
-        << HeifCoding::Av1 << QSize(2000, 2000) << QSize(640, 480);
+        << HeifCoding::Av1 << QSize(2000, 2000) << keep << QSize(640, 480);
 }
 
 void tst_heifhandler::readReduced()
 {
     QFETCH(HeifCoding, coding);
     QFETCH(QSize, shown);
+    QFETCH(Qt::AspectRatioMode, drawn);
     QFETCH(QSize, decoded);
     const QString file = octest::writeHeif(path("reduced.heic"),
                                            HeifPhoto(octest::cornersPicture({640, 480}), coding));
-    const oc::Picture p = oc::LoadPicture(file, shown);
+    const oc::Picture p = oc::LoadPicture(file, shown, drawn);
     QVERIFY(p.Handle() != 0);
     QCOMPARE(p.pixelSize(), QSize(640, 480));
     QCOMPARE(p.image().size(), decoded);
