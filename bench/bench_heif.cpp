@@ -5,6 +5,7 @@
 //   bench_heif [--quick]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise; finds the programs'
 // image readers in the programs' folder.
+#include "benchsupport.h"
 #include "heifphoto.h"
 #include "picture.h"
 #include "picturepart.h"
@@ -20,27 +21,9 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
-// Smooth gradients with fine noise, as a photo has.
-QImage photo(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    auto* rng = QRandomGenerator::global();
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int n = int(rng->bounded(24));
-            line[x] =
-                qRgb((x * 255 / w + n) & 255, (y * 255 / h + n) & 255, ((x + y) / 16 + n) & 255);
-        }
-    }
-    return img;
-}
+using bench::photoImage;
 
 double timeMs(const std::function<bool()>& run)
 {
@@ -87,7 +70,7 @@ int main(int argc, char** argv)
     const bool quick = app.arguments().contains("--quick");
     const int rounds = quick ? 3 : 7;
     QTemporaryDir dir;
-    const QImage pixels = photo(4032, 3024);
+    const QImage pixels = photoImage(4032, 3024);
     std::printf("A 4032 x 3024 photo, %d interleaved rounds, medians:\n", rounds);
     for (const auto& [name, coding] : {std::pair{"photo.heic", octest::HeifCoding::Hevc},
                                        std::pair{"photo.avif", octest::HeifCoding::Av1}}) {

@@ -7,6 +7,7 @@
 // 2. The first file handed to the player (which brings up the media framework)
 //    against a later one.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "benchsupport.h"
 #include "frmmedia.h"
 #include "main.h"
 #include "mediaplayer.h"
@@ -29,11 +30,7 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 void writeSilence(const QString& path, int milliseconds)
 {

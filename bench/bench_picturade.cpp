@@ -11,6 +11,7 @@
 //  4. start-up to the editor shown, against a bare Qt window with a menu bar,
 //     from a small folder and from one of 100,000 files.
 //   bench_picturade [--quick]
+#include "benchsupport.h"
 #include "dirlist.h"
 #include "filelist.h"
 #include "form1.h"
@@ -109,11 +110,7 @@ void appendCost()
     }
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 void makeFiles(const QString& dir, int n, const char* suffix)
 {

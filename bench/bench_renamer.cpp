@@ -6,6 +6,7 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_renamer
 
+#include "benchsupport.h"
 #include "dirlist.h"
 #include "filelist.h"
 #include "filerenamer.h"
@@ -31,11 +32,7 @@ namespace {
 
 constexpr int Runs = 9;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 double medianMs(const std::function<void()>& setUp, const std::function<void()>& timed)
 {

@@ -13,6 +13,7 @@
 // Times are medians of interleaved rounds. The row counts run in child
 // processes of their own, so that each peak memory is that run's alone.
 
+#include "benchsupport.h"
 #include "events.h"
 #include "filelist.h"
 #include "main.h"
@@ -109,11 +110,7 @@ double folderMegabytes(const QString& folder)
     return total / 1048576.0;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 Main* startMain(const QString& folder)
 {

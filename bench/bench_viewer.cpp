@@ -3,6 +3,7 @@
 // a large photo.
 //   bench_viewer [--quick]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "benchsupport.h"
 #include "dirlist.h"
 #include "filelist.h"
 #include "imageframe.h"
@@ -31,27 +32,12 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
-// Photo-like content: smooth gradients with fine noise, which JPEG cannot
-// squeeze as well as flat colour.
+// Saved at a camera's usual quality.
 void writePhoto(const QString& path, int w, int h)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    auto* rng = QRandomGenerator::global();
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int n = int(rng->bounded(24));
-            line[x] =
-                qRgb((x * 255 / w + n) & 255, (y * 255 / h + n) & 255, ((x + y) / 16 + n) & 255);
-        }
-    }
-    img.save(path, "JPG", 88);
+    bench::photoImage(w, h).save(path, "JPG", 88);
 }
 
 double fullDecodeMs(const QString& path)
