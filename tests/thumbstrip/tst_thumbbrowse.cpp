@@ -665,19 +665,23 @@ void TestThumbBrowse::layoutPassAfterRows()
     octest::stripScrollBar(s.tb)->setValue(100);
     QCOMPARE(octest::rowsPane(s.tb)->y(), -100);
     s.tb->resize(432, 180);
-    // Back at the top and exactly as tall as the control; the bar keeps its state.
-    QCOMPARE(octest::rowsPane(s.tb)->geometry(), QRect(3, 0, 414, 180));
+    // The pane keeps all its rows and its place; the bar's range follows the height.
+    QCOMPARE(octest::rowsPane(s.tb)->geometry(), QRect(3, -100, 414, 350));
     QCOMPARE(octest::stripScrollBar(s.tb)->value(), 100);
-    QCOMPARE(octest::stripScrollBar(s.tb)->maximum(), 176);
+    QCOMPARE(octest::stripScrollBar(s.tb)->maximum(), 170);
+    QCOMPARE(octest::stripScrollBar(s.tb)->pageStep(), 180);
     QVERIFY(!octest::stripScrollBar(s.tb)->isHidden());
     QCOMPARE(s.tb->RunningHeight(), 350);
-    // The next scroll step moves the pane at once; below its height shows the
-    // control's own background.
-    octest::stripScrollBar(s.tb)->setValue(101);
-    QCOMPARE(octest::rowsPane(s.tb)->y(), -101);
+    // Scrolled to the end, the last row fills the control's foot.
+    octest::stripScrollBar(s.tb)->setValue(octest::stripScrollBar(s.tb)->maximum());
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -170);
     const QImage shown = s.tb->grab().toImage();
-    QCOMPARE(shown.pixelColor(200, 170), c(0xC0C0C0));
-    // The next row makes the pane tall again.
+    QCOMPARE(shown.pixelColor(200, 175), s.pixel(197, 345));
+    QVERIFY(shown.pixelColor(200, 175) != c(0xC0C0C0));
+    // Grown past its rows, the strip shows them all from the top, without a bar.
+    s.tb->resize(432, 400);
+    QCOMPARE(octest::rowsPane(s.tb)->geometry(), QRect(3, 0, 414, 400));
+    QVERIFY(octest::stripScrollBar(s.tb)->isHidden());
     s.add("/none/y.jpg");
     QCOMPARE(octest::rowsPane(s.tb)->height(), 420);
 }
