@@ -13,7 +13,7 @@
 
 namespace octest {
 
-MessageBoxRecorder::MessageBoxRecorder()
+MessageBoxRecorder::MessageBoxRecorder() : m_previous(oc::services().messageBox)
 {
     oc::services().messageBox = [this](const oc::MessageBoxCall& c) {
         m_calls.append(c);
@@ -23,7 +23,7 @@ MessageBoxRecorder::MessageBoxRecorder()
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
-    oc::services().messageBox = {};
+    oc::services().messageBox = std::move(m_previous);
 }
 
 QStringList MessageBoxRecorder::texts() const
@@ -34,7 +34,7 @@ QStringList MessageBoxRecorder::texts() const
     return t;
 }
 
-EndProgramRecorder::EndProgramRecorder()
+EndProgramRecorder::EndProgramRecorder() : m_previous(oc::services().endProgram)
 {
     oc::resetProgramEnded();
     oc::services().endProgram = [this](int) { ++m_count; };
@@ -42,7 +42,7 @@ EndProgramRecorder::EndProgramRecorder()
 
 EndProgramRecorder::~EndProgramRecorder()
 {
-    oc::services().endProgram = {};
+    oc::services().endProgram = std::move(m_previous);
     oc::resetProgramEnded();
 }
 

@@ -8,10 +8,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace octest {
 
-/// Records every message box and answers from a script (then OK).
+/// Records every message box and answers from a script (then OK). Made
+/// inside another one, it answers until it goes, then the outer one again.
 class MessageBoxRecorder {
   public:
     MessageBoxRecorder();
@@ -24,6 +26,7 @@ class MessageBoxRecorder {
   private:
     QList<oc::MessageBoxCall> m_calls;
     QList<int> m_answers;
+    std::function<int(const oc::MessageBoxCall&)> m_previous;
 };
 
 /// Makes EndProgram record and return instead of ending the test process.
@@ -36,6 +39,7 @@ class EndProgramRecorder {
 
   private:
     int m_count = 0;
+    std::function<void(int)> m_previous;
 };
 
 /// A window's control or menu entry found by its objectName, as a user's tool

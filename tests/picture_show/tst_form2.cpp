@@ -15,6 +15,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "timer.h"
+#include "windowfixture.h"
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <optional>
 
 using showtest::AccessLog;
 using showtest::stored;
@@ -96,13 +98,11 @@ class TestForm2 : public octest::TestCase {
         showtest::emptyStore();
         // As at program start: the state outlives every window, not the program.
         showState() = ShowState{};
-        m_end = std::make_unique<octest::EndProgramRecorder>();
-        oc::services().lastWindowGone = [] {};
+        m_windows.emplace();
     }
     void cleanup()
     {
-        oc::Windows::destroyAll();
-        m_end.reset();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -474,7 +474,7 @@ class TestForm2 : public octest::TestCase {
             QCOMPARE(Label1(s)->text(), before);
             QVERIFY(!Form2::state().PauseShow);
         }
-        QVERIFY(!m_end->ended());
+        QVERIFY(!m_windows->end().ended());
     }
 
     // Any key that types a character ends the show; keys that type nothing do not.
@@ -608,7 +608,7 @@ class TestForm2 : public octest::TestCase {
         QVERIFY(Image1(s)->isVisible());
         QCOMPARE(Label1(s)->text(), m_p1);
         QCOMPARE(Form2::state().NextPicture, 1);
-        QVERIFY(!m_end->ended());
+        QVERIFY(!m_windows->end().ended());
         QVERIFY(oc::Windows::isLoaded<Form2>());
     }
 
@@ -638,7 +638,7 @@ class TestForm2 : public octest::TestCase {
         QCOMPARE(Form2::state().NextPicture, 1);
         QVERIFY(!Image1(s)->isVisible());
         QVERIFY(oc::Windows::isLoaded<Form2>());
-        QVERIFY(!m_end->ended());
+        QVERIFY(!m_windows->end().ended());
     }
 
   private:
@@ -653,7 +653,7 @@ class TestForm2 : public octest::TestCase {
 
     QTemporaryDir m_dir;
     QString m_p1, m_p2, m_p3;
-    std::unique_ptr<octest::EndProgramRecorder> m_end;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestForm2)

@@ -9,6 +9,7 @@
 #include "showtestsupport.h"
 #include "testcase.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using showtest::AccessLog;
@@ -104,10 +106,14 @@ class TestPlaylistCommands : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { oc::setProgramTitle("Picturade"); }
-    void init() { showtest::emptyStore(); }
+    void init()
+    {
+        m_windows.emplace();
+        showtest::emptyStore();
+    }
     void cleanup()
     {
-        oc::Windows::destroyAll();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -272,6 +278,9 @@ class TestPlaylistCommands : public octest::TestCase {
         }
         QVERIFY(lastCount > 0);
     }
+
+  private:
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 int main(int argc, char** argv)

@@ -8,11 +8,13 @@
 #include "services.h"
 #include "testcase.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace oc;
 
@@ -71,6 +73,7 @@ class TestFrmAbout : public octest::TestCase {
   private Q_SLOTS:
     void init()
     {
+        m_windows.emplace();
         setProgramTitle("Ocellan");
         setProgramFolder(m_dir.path());
         VersionInfo v;
@@ -81,11 +84,10 @@ class TestFrmAbout : public octest::TestCase {
         v.copyright = "Copyright line";
         v.trademarks = "Trademark line";
         setProgramVersion(v);
-        oc::services().lastWindowGone = [] {};
     }
     void cleanup()
     {
-        Windows::destroyAll();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -338,6 +340,9 @@ class TestFrmAbout : public octest::TestCase {
         QCOMPARE(a->SysInfoPath(), dir.filePath("hardinfo"));
         QVERIFY(cmdAction(a, 1)->isEnabled());
     }
+
+  private:
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestFrmAbout)
