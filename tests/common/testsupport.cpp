@@ -51,6 +51,40 @@ bool EndProgramRecorder::ended() const
     return oc::programEnded();
 }
 
+QString writeProgram(const QString& path, const QByteArray& script, bool executable)
+{
+    writeFile(path, script);
+    if (executable)
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+    return path;
+}
+
+FakeProgram::FakeProgram() : m_dir(std::make_unique<QTemporaryDir>())
+{
+    m_marker = m_dir->filePath("started");
+    m_path = writeProgram(m_dir->filePath("sys info's tool"),
+                          ("#!/bin/sh\ntouch '" + m_marker + "'\n").toUtf8());
+}
+
+bool FakeProgram::started() const
+{
+    return QFileInfo::exists(m_marker);
+}
+
+QByteArray hugeClaimedBmp()
+{
+    QByteArray bmp(54, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(54, bmp.data() + 10); // pixel data offset
+    qToLittleEndian<quint32>(40, bmp.data() + 14); // info header size
+    qToLittleEndian<qint32>(60000, bmp.data() + 18);
+    qToLittleEndian<qint32>(60000, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);  // planes
+    qToLittleEndian<quint16>(24, bmp.data() + 28); // bits per pixel
+    return bmp;
+}
+
 QString writePicture(const QString& path, int width, int height, Qt::GlobalColor color)
 {
     QImage img(width, height, QImage::Format_RGB32);

@@ -2,9 +2,7 @@
 // The playlist editor: its load step, Add All, Clear List, Set Timer, the two
 // options, the drive change, Start, Quit and the close box.
 #include "controls.h"
-#include "dirlist.h"
-#include "drivelist.h"
-#include "filelist.h"
+#include "editorcontrols.h"
 #include "form1.h"
 #include "form2.h"
 #include "program.h"
@@ -23,74 +21,7 @@
 #include <QTest>
 #include <optional>
 
-using showtest::AccessLog;
-using showtest::readBack;
-using showtest::stored;
-
-namespace {
-
-// The controls, found by name as a user's tool finds them.
-oc::CheckBox* Check3(const Form1* f)
-{
-    return octest::control<oc::CheckBox>(f, "Check3");
-}
-oc::CheckBox* Check1(const Form1* f)
-{
-    return octest::control<oc::CheckBox>(f, "Check1");
-}
-QLineEdit* Text1(const Form1* f)
-{
-    return octest::control<QLineEdit>(f, "Text1");
-}
-QListWidget* List1(const Form1* f)
-{
-    return octest::control<QListWidget>(f, "List1");
-}
-oc::DirList* Dir1(const Form1* f)
-{
-    return octest::control<oc::DirList>(f, "Dir1");
-}
-oc::DriveList* Drive1(const Form1* f)
-{
-    return octest::control<oc::DriveList>(f, "Drive1");
-}
-oc::FileList* File1(const Form1* f)
-{
-    return octest::control<oc::FileList>(f, "File1");
-}
-QLabel* Label1(const Form1* f)
-{
-    return octest::control<QLabel>(f, "Label1");
-}
-QLabel* Image1(const Form1* f)
-{
-    return octest::control<QLabel>(f, "Image1");
-}
-QLabel* Image2(const Form1* f)
-{
-    return octest::control<QLabel>(f, "Image2");
-}
-void click(const Form1* f, const char* button)
-{
-    QTest::mouseClick(octest::control<QPushButton>(f, button), Qt::LeftButton);
-}
-
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
-
-void storePlaylist(const QStringList& entries)
-{
-    for (int i = 0; i < entries.size(); ++i)
-        if (!entries[i].isNull()) stored("pictures", QString::number(i + 1), entries[i]);
-    stored("pictures", "HowMany", QString::number(entries.size()));
-}
-
-} // namespace
+using namespace showtest;
 
 class TestForm1 : public octest::TestCase {
     Q_OBJECT

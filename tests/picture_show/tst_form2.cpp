@@ -3,6 +3,7 @@
 // pause and resume, the buttons and keys that end it, and its state, which
 // outlives it.
 #include "controls.h"
+#include "editorcontrols.h"
 #include "form1.h"
 #include "form2.h"
 #include "heifphoto.h"
@@ -31,7 +32,11 @@
 #include <optional>
 
 using showtest::AccessLog;
+using showtest::click;
+using showtest::List1;
 using showtest::stored;
+using showtest::storePlaylist;
+using showtest::Text1;
 
 namespace {
 
@@ -47,25 +52,6 @@ QLabel* Label1(const Form2* s)
 ShowPicture* Image1(const Form2* s)
 {
     return octest::control<ShowPicture>(s, "Image1");
-}
-QLineEdit* Text1(const Form1* f)
-{
-    return octest::control<QLineEdit>(f, "Text1");
-}
-QListWidget* List1(const Form1* f)
-{
-    return octest::control<QListWidget>(f, "List1");
-}
-void click(const Form1* f, const char* button)
-{
-    QTest::mouseClick(octest::control<QPushButton>(f, button), Qt::LeftButton);
-}
-
-void storePlaylist(const QStringList& entries)
-{
-    for (int i = 0; i < entries.size(); ++i)
-        if (!entries[i].isNull()) stored("pictures", QString::number(i + 1), entries[i]);
-    stored("pictures", "HowMany", QString::number(entries.size()));
 }
 
 // Yellow as the label draws it, antialiased edges aside.

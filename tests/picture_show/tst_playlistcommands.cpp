@@ -4,6 +4,7 @@
 // what a program stopped in the middle of one leaves on disk.
 #include "controls.h"
 #include "dirlist.h"
+#include "editorcontrols.h"
 #include "form1.h"
 #include "program.h"
 #include "showtestsupport.h"
@@ -26,6 +27,7 @@
 #include <thread>
 
 using showtest::AccessLog;
+using showtest::items;
 using showtest::readBack;
 using showtest::stored;
 
@@ -61,14 +63,6 @@ class Deadline {
     bool m_done = false;
     std::thread m_thread; // last: it starts once the others exist
 };
-
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
 
 /// Entry n + 1 holds entries[n]; a null text leaves that key out.
 void storeEntries(const QString& howMany, const QStringList& entries)

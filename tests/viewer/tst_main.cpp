@@ -321,17 +321,7 @@ void tst_main::clickOnBadFile_data()
     QTest::newRow("text") << QByteArray("not a picture at all");
     QTest::newRow("truncated header") << jpeg.left(100);
     QTest::newRow("corrupt") << corrupt;
-    QByteArray bmp(54, 0);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    bmp[10] = 54;
-    bmp[14] = 40;
-    const qint32 big = 60000;
-    memcpy(bmp.data() + 18, &big, 4);
-    memcpy(bmp.data() + 22, &big, 4);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    QTest::newRow("claims 60000 x 60000") << bmp;
+    QTest::newRow("claims 60000 x 60000") << octest::hugeClaimedBmp();
 }
 
 void tst_main::clickOnBadFile()
