@@ -2,6 +2,7 @@
 #include "filelist.h"
 #include "folderlisting.h"
 #include "inputcodes.h"
+#include "listkeys.h"
 #include "volumes.h"
 #include <QDir>
 #include <QFileInfo>
@@ -212,6 +213,7 @@ FileList::FileList(QWidget* parent) : QListView(parent), m_model(new QStringList
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    oneColumnKeys(this);
     m_patterns = splitPattern(m_pattern);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FileList::onCurrentChanged);
