@@ -15,6 +15,7 @@
 #include "syscolor.h"
 #include "thumbentry.h"
 #include "thumbpane.h"
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTimer>
@@ -149,6 +150,7 @@ class ThumbBrowse : public QWidget {
     void layoutPass();
     void setOwnBackColor(OleColor c);
 
+    void showRowTip(const QHelpEvent& e);
     void picThumbPaneMouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
     void VScrollChange();
 
