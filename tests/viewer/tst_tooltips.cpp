@@ -2,6 +2,7 @@
 #include "formats.h"
 #include "mainfixture.h"
 #include "rowgeometry.h"
+#include "stripcontrols.h"
 #include "testcase.h"
 #include <QHelpEvent>
 #include <QTemporaryDir>
@@ -107,10 +108,10 @@ void TestTooltips::stripRowTipHoldsTheRowsTexts()
         e.ThumbCaption + "\n" + oc::FormatBytes(e.ThumbSize) + "\n" + oc::GeneralDate(e.ThumbDate);
     QCOMPARE(e.ThumbCaption, c.File1->List(row - 1));
     const oc::RowGeometry g{c.tb->ThumbWidth(), c.tb->ThumbHeight(), c.tb->ThumbBorder()};
-    const QPoint inRow(c.tb->picThumbPane->width() - 10, int(g.rowTop(row)) + 2);
-    QCOMPARE(tipAt(c.tb->picThumbPane, inRow), expected);
+    const QPoint inRow(octest::rowsPane(c.tb)->width() - 10, int(g.rowTop(row)) + 2);
+    QCOMPARE(tipAt(octest::rowsPane(c.tb), inRow), expected);
     // Below the last row there is no row to tell of.
-    QCOMPARE(tipAt(c.tb->picThumbPane, QPoint(10, int(g.rowTop(3)) + 5)), QString());
+    QCOMPARE(tipAt(octest::rowsPane(c.tb), QPoint(10, int(g.rowTop(3)) + 5)), QString());
 }
 
 QTEST_MAIN(TestTooltips)
