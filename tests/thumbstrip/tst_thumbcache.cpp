@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hangguard.h"
+#include "stripcontrols.h"
 #include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
@@ -69,7 +70,8 @@ struct Strip {
     /// The middle of row n's thumbnail.
     QColor thumbColour(int n) const
     {
-        return tb->picThumbPane->grab(QRect(40, (n - 1) * 70 + 35, 1, 1))
+        return octest::rowsPane(tb)
+            ->grab(QRect(40, (n - 1) * 70 + 35, 1, 1))
             .toImage()
             .pixelColor(0, 0);
     }
