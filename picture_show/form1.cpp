@@ -7,6 +7,7 @@
 #include "filelist.h"
 #include "form2.h"
 #include "layouttable.h"
+#include "listkeys.h"
 #include "messagebox.h"
 #include "program.h"
 #include "showrules.h"
@@ -76,7 +77,10 @@ Form1::Form1() : d(std::make_unique<Private>())
     {"Dir1",     kind(d->Dir1),     nullptr,  120,  360, 1935, 2340},
     {"Drive1",   kind(d->Drive1),   nullptr,  120,    0, 1935,  315},
     {"List1",    kind(d->List1),    nullptr, 5160,    0, 3735, 6300, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
-        [this] { d->List1->setToolTip("List of images to play"); }},
+        [this] {
+            d->List1->setToolTip("List of images to play");
+            oc::oneColumnKeys(d->List1);
+        }},
     {"File1",    kind(d->File1),    nullptr,  120, 2760, 1935, 3600, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
         [this] { d->File1->setShowHidden(true); }},
     {"Image2",   kind(d->Image2),   nullptr, 3480, 6360,  480,  480, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
@@ -117,13 +121,7 @@ void Form1::connectEvents()
 void Form1::LoadStep()
 {
     const ShowStore::Command command;
-    const std::int32_t n = ShowStore::readHowMany();
-    if (n == 0) return;
-    const std::int32_t listed = ShowStore::entriesToList(n);
-    for (std::int64_t i = 1; i <= listed; ++i) {
-        const QString entry = ShowStore::readEntry(std::int32_t(i));
-        d->List1->addItem(entry == "0" ? QStringLiteral("Empty") : entry);
-    }
+    if (!ListStoredEntries()) return;
     // The typing limit is for typing: a longer stored text is shown whole.
     const QString delay = ShowStore::readDelayText();
     d->Text1->setMaxLength(std::max<int>(2, delay.size()));
@@ -138,6 +136,18 @@ void Form1::LoadStep()
         oc::Windows::get<Form2>()->Show();
         Hide();
     }
+}
+
+bool Form1::ListStoredEntries()
+{
+    const std::int32_t n = ShowStore::readHowMany();
+    if (n == 0) return false;
+    const std::int32_t listed = ShowStore::entriesToList(n);
+    for (std::int64_t i = 1; i <= listed; ++i) {
+        const QString entry = ShowStore::readEntry(std::int32_t(i));
+        d->List1->addItem(entry == "0" ? QStringLiteral("Empty") : entry);
+    }
+    return true;
 }
 
 void Form1::Drive1Change()
@@ -156,6 +166,16 @@ void Form1::Dir1Change()
 void Form1::Command6Click()
 {
     const ShowStore::Command command;
+    // The entries are numbered after the list's own. Another editor on the
+    // same store may have added or cleared entries since this one loaded
+    // them: the list then shows the store again first, so that the numbers
+    // follow what the store holds and nothing of the other's is written over.
+    // An editor alone never meets that, and its reads and writes stay as
+    // they were.
+    if (d->File1->ListCount() > 0 && ShowStore::changedElsewhere()) {
+        d->List1->clear();
+        ListStoredEntries();
+    }
     const int n = d->File1->ListCount();
     for (int i = 0; i < n; ++i) {
         d->File1->setListIndex(i);
