@@ -2,6 +2,7 @@
 #include "picture.h"
 #include "decodebudget.h"
 #include "picturereader.h"
+#include "toolkitlog.h"
 #include <QImageReader>
 #include <atomic>
 #include <cmath>
@@ -78,8 +79,11 @@ QString Picture::sourcePath() const
 Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode drawn)
 {
     PictureReader opened(path);
-    if (!opened.canRead()) return Picture();
     QImageReader& reader = opened.reader();
+    if (!opened.canRead()) {
+        qCInfo(lcPicture) << "cannot open picture" << path << ":" << opened.reason();
+        return Picture();
+    }
     const QSize full = opened.uprightSize();
     // JPEG and WebP decode straight to the reduced size; every other decoder
     // makes the whole picture first.
@@ -116,7 +120,10 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
     DecodeBudget::shared().acquire(held);
     const bool read = reader.read(&img);
     DecodeBudget::shared().release(held);
-    if (!read || img.isNull()) return Picture();
+    if (!read || img.isNull()) {
+        qCInfo(lcPicture) << "cannot decode picture" << path << ":" << reader.errorString();
+        return Picture();
+    }
     auto d = std::make_shared<Picture::Data>();
     d->handle = g_nextHandle++;
     d->pixelSize = full.isValid() ? full : img.size();
