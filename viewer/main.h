@@ -26,6 +26,10 @@ class Main : public oc::Window {
     /// Before the window's first drawing has reached the screen, the lists
     /// and the blanked frame are drawn first and the picture's decode follows.
     QString openPath(const QString& path);
+    /// The same for a path as the command line gives it, in bytes. A name
+    /// that is not UTF-8 is one the lists never show (and decoded it would
+    /// be another file's): it is reported as not listed, and nothing opens.
+    QString openPathBytes(const QByteArray& path);
 
     void LoadStep() override;
     bool QueryUnload(oc::UnloadReason reason) override;
