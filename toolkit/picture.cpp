@@ -106,7 +106,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
         }
     }
     QImage img;
-    if (!reader.read(&img) || img.isNull()) return Picture();
+    if (!opened.read(&img) || img.isNull()) return Picture();
     auto d = std::make_shared<Picture::Data>();
     d->handle = g_nextHandle++;
     d->pixelSize = full.isValid() ? full : img.size();
