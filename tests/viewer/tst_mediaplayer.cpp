@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <memory>
+#include <optional>
 
 namespace {
 /// Waits until the player has played the file through: it was seen playing
@@ -56,13 +57,13 @@ QRect seenIn(const QWindow* window, const QWindow* top)
 class TestMediaPlayer : public octest::TestCase {
     Q_OBJECT
     QTemporaryDir m_dir;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
+    std::optional<octest::MessageBoxRecorder> m_boxes;
 
   private Q_SLOTS:
-    void init() { m_boxes = new octest::MessageBoxRecorder; }
+    void init() { m_boxes.emplace(); }
     void cleanup()
     {
-        delete m_boxes;
+        m_boxes.reset();
         TestCase::cleanup();
     }
 
