@@ -19,6 +19,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
+#include "windowfixture.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -169,13 +171,11 @@ class TestContrast : public octest::TestCase {
     {
         // A drive with a name: "/" alone is one thin stroke.
         oc::services().volumes = [] { return QList<oc::Volume>{{"/", "System"}}; };
-        m_end = std::make_unique<octest::EndProgramRecorder>();
-        oc::services().lastWindowGone = [] {};
+        m_windows.emplace();
     }
     void cleanup()
     {
-        oc::Windows::destroyAll();
-        m_end.reset();
+        m_windows.reset();
         QApplication::setStyle(QStyleFactory::create(m_style));
         QApplication::setPalette(m_light);
         TestCase::cleanup();
@@ -364,7 +364,7 @@ class TestContrast : public octest::TestCase {
     QTemporaryDir m_dir;
     QString m_style;
     QPalette m_light;
-    std::unique_ptr<octest::EndProgramRecorder> m_end;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestContrast)

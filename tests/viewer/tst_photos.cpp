@@ -21,7 +21,7 @@
 #include <QtTest>
 #include <optional>
 
-class tst_photos : public octest::TestCase {
+class TestPhotos : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -44,7 +44,7 @@ class tst_photos : public octest::TestCase {
     std::optional<octest::WindowFixture> m_windows;
 };
 
-void tst_photos::init()
+void TestPhotos::init()
 {
     m_dir.emplace();
     QDir().mkpath(pictures());
@@ -53,27 +53,27 @@ void tst_photos::init()
     m_windows.emplace();
 }
 
-void tst_photos::cleanup()
+void TestPhotos::cleanup()
 {
     m_windows.reset();
     m_dir.reset();
     octest::TestCase::cleanup();
 }
 
-Main* tst_photos::start()
+Main* TestPhotos::start()
 {
     Main* m = octest::openMain(m_dir->path() + "/program", pictures());
     if (!QTest::qWaitForWindowExposed(m)) qWarning("Main not exposed");
     return m;
 }
 
-QRect tst_photos::thumbPlace(const octest::MainControls& c, int n) const
+QRect TestPhotos::thumbPlace(const octest::MainControls& c, int n) const
 {
     const oc::RowGeometry g{c.tb->ThumbWidth(), c.tb->ThumbHeight(), c.tb->ThumbBorder()};
     return g.thumbRect(n).toRect();
 }
 
-void tst_photos::uprightInTheFrameAndTheStrip_data()
+void TestPhotos::uprightInTheFrameAndTheStrip_data()
 {
     QTest::addColumn<int>("orientation");
     for (int o = 1; o <= 8; ++o)
@@ -82,7 +82,7 @@ void tst_photos::uprightInTheFrameAndTheStrip_data()
 
 // A photo wider than high, taken each of the eight ways: the frame shows it
 // upright, sized as the upright picture, and so does its thumbnail.
-void tst_photos::uprightInTheFrameAndTheStrip()
+void TestPhotos::uprightInTheFrameAndTheStrip()
 {
     QFETCH(int, orientation);
     octest::writeOrientedPhoto(pictures() + "/photo.jpg", orientation, QSize(800, 480));
@@ -108,7 +108,7 @@ void tst_photos::uprightInTheFrameAndTheStrip()
 
 // PNG, JPEG, WebP and TIFF files are listed at start-up beside the classic
 // types, each shown in the frame and the strip.
-void tst_photos::furtherTypesListedAndShown()
+void TestPhotos::furtherTypesListedAndShown()
 {
     const QStringList names = {"a.png", "b.JPEG", "c.webp", "d.tif", "e.TIFF", "f.jpg"};
     for (const QString& name : names) {
@@ -137,7 +137,7 @@ void tst_photos::furtherTypesListedAndShown()
     }
 }
 
-void tst_photos::coloursAsTheProfileSays_data()
+void TestPhotos::coloursAsTheProfileSays_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QByteArray>("format");
@@ -151,7 +151,7 @@ void tst_photos::coloursAsTheProfileSays_data()
 // swapped mean green: so they are shown in the frame, the strip, the folder
 // show and on the clipboard, and so they are kept in the shared cache. The
 // same pixels without a profile stay red.
-void tst_photos::coloursAsTheProfileSays()
+void TestPhotos::coloursAsTheProfileSays()
 {
     QFETCH(QString, suffix);
     QFETCH(QByteArray, format);
@@ -211,7 +211,7 @@ void tst_photos::coloursAsTheProfileSays()
     octest::choose(m, "mnuStop");
 }
 
-void tst_photos::damagedFurtherTypesAreRefused_data()
+void TestPhotos::damagedFurtherTypesAreRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -232,7 +232,7 @@ void tst_photos::damagedFurtherTypesAreRefused_data()
 
 // Clicked, a damaged file of a further type leaves the frame blank with the
 // load failure's message; in the strip it gets its texts and no thumbnail.
-void tst_photos::damagedFurtherTypesAreRefused()
+void TestPhotos::damagedFurtherTypesAreRefused()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -258,7 +258,7 @@ void tst_photos::damagedFurtherTypesAreRefused()
 // lines) keeps its lines in the thumbnail: decoded and drawn at the device
 // pixel size, not at the layout's size and doubled. Run once more with
 // QT_SCALE_FACTOR=2, where a doubled thumbnail would lose them.
-void tst_photos::thumbnailsAtTheScreensOwnPixels()
+void TestPhotos::thumbnailsAtTheScreensOwnPixels()
 {
     Main* m = start();
     const octest::MainControls c(m);
@@ -285,5 +285,5 @@ void tst_photos::thumbnailsAtTheScreensOwnPixels()
     QVERIFY2(changes > device.width() * 3 / 4, qPrintable(QString::number(changes)));
 }
 
-QTEST_MAIN(tst_photos)
+QTEST_MAIN(TestPhotos)
 #include "tst_photos.moc"
