@@ -95,6 +95,12 @@ Form1::Form1() : d(std::make_unique<Private>())
     });
     // clang-format on
 
+    // For screen readers: the delay by its label, the rest by what they hold.
+    oc::nameByLabel(d->Text1, d->Label1);
+    d->List1->setAccessibleName("Playlist");
+    d->Image1->setAccessibleName("Picture");
+    d->Image2->setAccessibleName("Badge");
+
     connectEvents();
 }
 
@@ -176,20 +182,21 @@ void Form1::Command6Click()
         d->List1->clear();
         ListStoredEntries();
     }
+    // Each file in turn, as walking the file list adds them; nothing runs
+    // in between. The playlist takes the new entries as one block and the
+    // file list's current entry moves once, to where the walk leaves it: a
+    // screen reader hears of the two changes once each, not once a file.
     const int n = d->File1->ListCount();
+    QStringList added;
     for (int i = 0; i < n; ++i) {
-        d->File1->setListIndex(i);
-        AddCurrentFile();
+        const QString name = d->File1->List(i);
+        if (showrules::isPlaylistPicture(name)) added.append(oc::fullPath(d->File1->Path(), name));
     }
-}
-
-void Form1::AddCurrentFile()
-{
-    const QString name = d->File1->FileName();
-    if (!showrules::isPlaylistPicture(name)) return;
-    const QString path = oc::fullPath(d->File1->Path(), name);
-    d->List1->addItem(path);
-    ShowStore::appendEntry(d->List1->count(), path);
+    const int listed = d->List1->count();
+    d->List1->addItems(added);
+    for (int k = 0; k < int(added.size()); ++k)
+        ShowStore::appendEntry(listed + k + 1, added[k]);
+    if (n > 0) d->File1->setListIndex(n - 1);
 }
 
 void Form1::Command4Click()

@@ -25,7 +25,6 @@ class Form1 : public oc::Window {
     void Drive1Change();
     void Dir1Change();
     void Command6Click();
-    void AddCurrentFile();
     /// Adds the store's entries to the list; false when it holds none.
     bool ListStoredEntries();
     void Command4Click();

@@ -5,12 +5,14 @@
 #include "picturepart.h"
 #include "showrules.h"
 #include "twips.h"
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 
 ShowPicture::ShowPicture(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAccessibleName(QStringLiteral("Picture"));
 }
 
 bool ShowPicture::setPictureFile(const QString& path, const QSize& bound)
@@ -20,6 +22,7 @@ bool ShowPicture::setPictureFile(const QString& path, const QSize& bound)
     if (!size.isValid()) return false;
     m_path = path;
     m_ownSize = size;
+    setAccessibleDescription(QFileInfo(path).fileName());
     resize(bound.isValid() ? showrules::shownSize(size, bound) : size);
     return true;
 }

@@ -6,10 +6,12 @@
 #include "formats.h"
 #include "picture.h"
 #include "rowgeometry.h"
+#include "thumbaccessible.h"
 #include "thumbcache.h"
 #include "thumbnaillocation.h"
 #include "thumbpane.h"
 #include "twips.h"
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPaintEvent>
@@ -65,6 +67,8 @@ ThumbBrowse::ThumbBrowse(QWidget* parent)
 {
     picThumbPane->setObjectName("picThumbPane");
     VScroll->setObjectName("VScroll");
+    ThumbBrowseAccessible::install();
+    setAccessibleName(QStringLiteral("Thumbnails"));
     setTabOrder(picThumbPane, VScroll);
     // The scroll bar lies over the pane's last three pixels.
     VScroll->raise();
@@ -205,6 +209,37 @@ void ThumbBrowse::expectThumbs(const QStringList& psPaths)
 void ThumbBrowse::endThumbs()
 {
     m_ahead->cancel();
+    // Screen readers hear of the filled strip once, not row by row.
+    announceRows();
+}
+
+void ThumbBrowse::announceRows()
+{
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent e(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&e);
+}
+
+QRect ThumbBrowse::rowRect(int index) const
+{
+    const RowGeometry g{m_ThumbWidth, m_ThumbHeight, m_ThumbBorder};
+    const QPoint pane = picThumbPane->pos();
+    return QRect(pane.x(), pane.y() + int(g.rowTop(index)), picThumbPane->width(),
+                 int(g.rowHeight()));
+}
+
+int ThumbBrowse::rowAt(int y) const
+{
+    const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
+    return int(RowGeometry::hitTest(y - picThumbPane->y(), r, upperBound()));
+}
+
+void ThumbBrowse::clickRow(int index)
+{
+    if (index < 1 || index > upperBound()) return;
+    const std::shared_ptr<EntryList> list = m_entries;
+    ThumbClickArgs click{std::int32_t(index), (*list)[std::size_t(index)]};
+    Q_EMIT ThumbClick(&click);
 }
 
 void ThumbBrowse::setDecodeThreads(int threads)
@@ -258,6 +293,12 @@ void ThumbBrowse::Cls()
     picThumbPane->Cls();
     VScroll->hide();
     m_RunningHeight = 0;
+    if (QAccessible::isActive()) {
+        if (auto* a =
+                dynamic_cast<ThumbBrowseAccessible*>(QAccessible::queryAccessibleInterface(this)))
+            a->rowsCleared();
+        announceRows();
+    }
 }
 
 void ThumbBrowse::setColorLight(OleColor New_ColorLight)

@@ -102,6 +102,15 @@ class ThumbBrowse : public QWidget {
     double WidthTwips() const;
     double HeightTwips() const;
 
+    /// A row's place in the control's own pixels: outside the control when
+    /// scrolled away.
+    QRect rowRect(int index) const;
+    /// The row at a height in the control's own pixels; 0 above the first.
+    int rowAt(int y) const;
+    /// What a release over the row raises (its ThumbClick), for tools that
+    /// act for the user, as screen readers do.
+    void clickRow(int index);
+
   Q_SIGNALS:
     // The control's events, in this order. Those with an argument hand one
     // object by pointer (thumbevents.h); what a handler changes in it is what
@@ -138,6 +147,7 @@ class ThumbBrowse : public QWidget {
     QSize thumbDeviceSize() const;
     void layoutPass();
     void setOwnBackColor(OleColor c);
+    void announceRows();
 
     void showRowTip(const QHelpEvent& e);
     void picThumbPaneMouseUp(MouseArgs* e);

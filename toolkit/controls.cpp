@@ -158,6 +158,15 @@ void setFittedText(QLabel* label, const QString& text)
     label->setFont(font);
 }
 
+void nameByLabel(QWidget* control, QLabel* label)
+{
+    QString name = label->text().trimmed();
+    while (name.endsWith(QLatin1Char(':')))
+        name = name.chopped(1).trimmed();
+    control->setAccessibleName(name);
+    label->setBuddy(control);
+}
+
 CheckBox::CheckBox(QWidget* parent) : CheckBox(QString(), parent) {}
 
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)

@@ -34,6 +34,11 @@ void keepTextReadable(QWidget* w);
 /// Whether a palette draws light text on dark backgrounds.
 bool isDarkPalette(const QPalette& p);
 
+/// Names a control that shows no text of its own (a text box, a scroll bar)
+/// for screen readers by the label a sighted user reads beside it, without
+/// its trailing colon, and makes the label its buddy.
+void nameByLabel(QWidget* control, QLabel* label);
+
 /// The classic default face of a window and of its controls that name no
 /// font: "MS Sans Serif", 8.25 points. The fixed layouts were measured for it.
 QFont classicWindowFont();

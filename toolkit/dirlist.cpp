@@ -26,6 +26,7 @@ QString cleanFolder(const QString& p)
 DirList::DirList(QWidget* parent) : QListWidget(parent)
 {
     setUniformItemSizes(true);
+    setAccessibleName(QStringLiteral("Folders"));
     // Letters find a folder through keyboardSearch below.
     oneColumnKeys(this, false);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
@@ -100,18 +101,23 @@ bool DirList::fill(const QString& path, bool fresh)
         chain.prepend(p);
         if (p == "/") break;
     }
+    // The blanks that show the tree are for the eye: a screen reader reads
+    // the folder's name alone.
+    const auto add = [this](const QIcon& icon, int depth, const QString& name,
+                            const QString& folder) {
+        auto* item = new QListWidgetItem(icon, QString(depth * 2, ' ') + name);
+        item->setData(Qt::UserRole, folder);
+        item->setData(Qt::AccessibleTextRole, name);
+        addItem(item);
+    };
     int depth = 0;
     for (const QString& p : chain) {
-        const QString name = p == "/" ? QStringLiteral("/") : QFileInfo(p).fileName();
-        auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + name, this);
-        item->setData(Qt::UserRole, p);
+        add(open, depth, p == "/" ? QStringLiteral("/") : QFileInfo(p).fileName(), p);
         ++depth;
     }
     setCurrentRow(count() - 1);
-    for (const QString& s : subs) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + s, this);
-        item->setData(Qt::UserRole, path == "/" ? "/" + s : path + "/" + s);
-    }
+    for (const QString& s : subs)
+        add(closed, depth, s, path == "/" ? "/" + s : path + "/" + s);
     return true;
 }
 

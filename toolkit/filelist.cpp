@@ -215,6 +215,7 @@ FileList::FileList(QWidget* parent) : QListView(parent), m_model(new QStringList
 {
     setModel(m_model);
     setUniformItemSizes(true);
+    setAccessibleName(QStringLiteral("Files"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     oneColumnKeys(this);

@@ -2,6 +2,7 @@
 #include "imageframe.h"
 #include "controls.h"
 #include "twips.h"
+#include <QFileInfo>
 #include <QPainter>
 
 namespace oc {
@@ -10,6 +11,7 @@ ImageFrame::ImageFrame(QWidget* parent) : QFrame(parent)
 {
     setSpecialEffect(1);
     setBackColor(SysMenu);
+    setAccessibleName(QStringLiteral("Picture"));
 }
 
 void ImageFrame::setPicture(const oc::Picture& p)
@@ -17,6 +19,11 @@ void ImageFrame::setPicture(const oc::Picture& p)
     m_picture = p;
     m_cache = QPixmap();
     update();
+    // Screen readers say which file is shown.
+    const QString shown = p.isEmpty()                ? QString()
+                          : p.sourcePath().isEmpty() ? QStringLiteral("A pasted picture")
+                                                     : QFileInfo(p.sourcePath()).fileName();
+    if (shown != accessibleDescription()) setAccessibleDescription(shown);
 }
 
 void ImageFrame::setPictureSizeMode(int mode)

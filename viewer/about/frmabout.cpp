@@ -97,6 +97,7 @@ void frmAbout::createControls()
     {.name = "Line1",  .kind = line(d->Line1[0], 240, 3180, 5040, 3180, Sys3DHighlight),  .index = 0},
     });
     // clang-format on
+    d->picIcon->setAccessibleName("Program icon");
 }
 
 void frmAbout::connectEvents()

@@ -37,10 +37,15 @@ MediaPlayer::MediaPlayer(QWidget* parent)
     bar->setContentsMargins(4, 0, 4, 4);
     m_play->setObjectName("play");
     m_play->setToolTip("Play");
+    // Buttons that show only a picture are named for screen readers by
+    // what their tips say.
+    m_play->setAccessibleName("Play");
     m_stop->setObjectName("stop");
     m_stop->setToolTip("Stop");
+    m_stop->setAccessibleName("Stop");
     m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     m_seek->setObjectName("position");
+    m_seek->setAccessibleName("Position");
     bar->addWidget(m_play);
     bar->addWidget(m_stop);
     bar->addWidget(m_seek, 1);
@@ -237,6 +242,7 @@ void MediaPlayer::updateButtons()
     const bool playing = m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
     m_play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     m_play->setToolTip(playing ? "Pause" : "Play");
+    m_play->setAccessibleName(m_play->toolTip());
     const bool holding = m_player && !m_fileName.isEmpty();
     m_play->setEnabled(holding);
     m_stop->setEnabled(holding);

@@ -184,6 +184,14 @@ void FileRenamer::createControls()
         }},
     });
     // clang-format on
+
+    // For screen readers: the fields by the labels beside them, the lists by
+    // what they hold.
+    nameByLabel(d->Text2, d->Label3);
+    nameByLabel(d->Text3, d->Label6);
+    nameByLabel(d->HScroll1, d->Label4);
+    nameByLabel(d->Text1, d->Label2);
+    d->List1->setAccessibleName("Preview");
 }
 
 void FileRenamer::connectEvents()
