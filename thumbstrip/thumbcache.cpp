@@ -39,30 +39,13 @@ struct Facts {
     qint64 size = 0;
 };
 
-/// The entry at file, when it was made for this very version of the picture
-/// and is no larger than maxSide on either side. Opened as pictures are
-/// (a regular file, never waiting on a pipe); its size is read from the
-/// header before anything else, so an entry too large for its size folder is
-/// never decoded. Then read whole: Qt's reader splits text keys at their
-/// first colon before the image is read, and every key here holds two.
+/// The entry at file, when it was made for this very version of the picture.
+/// Opened as pictures are: a regular file, never waiting on a pipe.
 QImage validEntry(const QString& file, const Facts& facts, int maxSide)
 {
     QFile in;
     if (!openRegularFile(in, file)) return {};
-    // A PNG of maxSide x maxSide is far smaller than this, even uncompressed
-    // with its texts; a longer one is not an entry of ours.
-    if (in.size() > qint64(maxSide) * maxSide * 8 + 65536) return {};
-    QImageReader reader(&in, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
-        return {};
-    QImage image = reader.read();
-    if (image.isNull() || image.size() != size || image.text(QLatin1String(kUriKey)) != facts.uri)
-        return {};
-    bool ok = false;
-    const qint64 mtime = image.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
-    if (!ok || mtime != facts.mtime) return {};
-    return image;
+    return ThumbCache::readEntry(&in, facts.uri, facts.mtime, maxSide);
 }
 
 /// Written under a temporary name in the same folder and renamed into place,
@@ -115,6 +98,27 @@ ThumbCache::ThumbCache(const QString& root, const QString& program)
         const QString canonical = QFileInfo(m_root).canonicalFilePath();
         m_rootCanonical = canonical.isEmpty() ? m_root : canonical;
     }
+}
+
+QImage ThumbCache::readEntry(QIODevice* in, const QString& uri, qint64 mtime, int maxSide)
+{
+    // A PNG of maxSide x maxSide is far smaller than this, even uncompressed
+    // with its texts; a longer one is not an entry of ours.
+    if (!in || in->size() > qint64(maxSide) * maxSide * 8 + 65536) return {};
+    // The size comes from the header, before anything is decoded. Then the
+    // picture is read whole: Qt's reader splits text keys at their first
+    // colon before the image is read, and every key here holds two.
+    QImageReader reader(in, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
+        return {};
+    QImage image = reader.read();
+    if (image.isNull() || image.size() != size || image.text(QLatin1String(kUriKey)) != uri)
+        return {};
+    bool ok = false;
+    const qint64 stamp = image.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
+    if (!ok || stamp != mtime) return {};
+    return image;
 }
 
 QString ThumbCache::sizeFolder(int longerSide)
