@@ -5,6 +5,7 @@
 #include "program.h"
 #include "thumbnaillocation.h"
 #include "toolkitlog.h"
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +40,22 @@ struct Facts {
     qint64 mtime = 0;
     qint64 size = 0;
 };
+
+/// Whether bytes are a PNG signature and chunks that each lie within them,
+/// the last one IEND.
+bool chunksFit(const QByteArray& bytes)
+{
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (!bytes.startsWith(QByteArray::fromRawData(signature, 8))) return false;
+    for (qsizetype at = 8; at + 12 <= bytes.size();) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > quint32(bytes.size() - at - 12)) return false;
+        const bool end = bytes.mid(at + 4, 4) == "IEND";
+        at += 12 + qsizetype(length);
+        if (end) return true;
+    }
+    return false;
+}
 
 /// The entry at file, when it was made for this very version of the picture.
 /// Opened as pictures are: a regular file, never waiting on a pipe.
@@ -105,10 +123,17 @@ QImage ThumbCache::readEntry(QIODevice* in, const QString& uri, qint64 mtime, in
     // A PNG of maxSide x maxSide is far smaller than this, even uncompressed
     // with its texts; a longer one is not an entry of ours.
     if (!in || in->size() > qint64(maxSide) * maxSide * 8 + 65536) return {};
+    QByteArray bytes = in->read(qint64(maxSide) * maxSide * 8 + 65536);
+    // Every chunk within the file, up to its end: libpng sets aside what a
+    // chunk's length says before reading it, and a damaged length can say
+    // hundreds of megabytes in a file of a few hundred bytes.
+    if (!chunksFit(bytes)) return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     // The size comes from the header, before anything is decoded. Then the
     // picture is read whole: Qt's reader splits text keys at their first
     // colon before the image is read, and every key here holds two.
-    QImageReader reader(in, "png");
+    QImageReader reader(&buffer, "png");
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
         return {};
