@@ -12,7 +12,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-build="$here/build-fuzz"
+build=${FUZZ_BUILD:-$here/build-fuzz}
 jobs=${FUZZ_JOBS:-$(nproc)}
 [ "$jobs" -gt 8 ] && jobs=8
 
