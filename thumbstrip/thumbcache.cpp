@@ -5,6 +5,7 @@
 #include "program.h"
 #include "thumbnaillocation.h"
 #include "toolkitlog.h"
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -39,30 +41,29 @@ struct Facts {
     qint64 size = 0;
 };
 
-/// The entry at file, when it was made for this very version of the picture
-/// and is no larger than maxSide on either side. Opened as pictures are
-/// (a regular file, never waiting on a pipe); its size is read from the
-/// header before anything else, so an entry too large for its size folder is
-/// never decoded. Then read whole: Qt's reader splits text keys at their
-/// first colon before the image is read, and every key here holds two.
+/// Whether bytes are a PNG signature and chunks that each lie within them,
+/// the last one IEND.
+bool chunksFit(const QByteArray& bytes)
+{
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (!bytes.startsWith(QByteArray::fromRawData(signature, 8))) return false;
+    for (qsizetype at = 8; at + 12 <= bytes.size();) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > quint32(bytes.size() - at - 12)) return false;
+        const bool end = bytes.mid(at + 4, 4) == "IEND";
+        at += 12 + qsizetype(length);
+        if (end) return true;
+    }
+    return false;
+}
+
+/// The entry at file, when it was made for this very version of the picture.
+/// Opened as pictures are: a regular file, never waiting on a pipe.
 QImage validEntry(const QString& file, const Facts& facts, int maxSide)
 {
     QFile in;
     if (!openRegularFile(in, file)) return {};
-    // A PNG of maxSide x maxSide is far smaller than this, even uncompressed
-    // with its texts; a longer one is not an entry of ours.
-    if (in.size() > qint64(maxSide) * maxSide * 8 + 65536) return {};
-    QImageReader reader(&in, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
-        return {};
-    QImage image = reader.read();
-    if (image.isNull() || image.size() != size || image.text(QLatin1String(kUriKey)) != facts.uri)
-        return {};
-    bool ok = false;
-    const qint64 mtime = image.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
-    if (!ok || mtime != facts.mtime) return {};
-    return image;
+    return ThumbCache::readEntry(&in, facts.uri, facts.mtime, maxSide);
 }
 
 /// Written under a temporary name in the same folder and renamed into place,
@@ -115,6 +116,34 @@ ThumbCache::ThumbCache(const QString& root, const QString& program)
         const QString canonical = QFileInfo(m_root).canonicalFilePath();
         m_rootCanonical = canonical.isEmpty() ? m_root : canonical;
     }
+}
+
+QImage ThumbCache::readEntry(QIODevice* in, const QString& uri, qint64 mtime, int maxSide)
+{
+    // A PNG of maxSide x maxSide is far smaller than this, even uncompressed
+    // with its texts; a longer one is not an entry of ours.
+    if (!in || in->size() > qint64(maxSide) * maxSide * 8 + 65536) return {};
+    QByteArray bytes = in->read(qint64(maxSide) * maxSide * 8 + 65536);
+    // Every chunk within the file, up to its end: libpng sets aside what a
+    // chunk's length says before reading it, and a damaged length can say
+    // hundreds of megabytes in a file of a few hundred bytes.
+    if (!chunksFit(bytes)) return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The size comes from the header, before anything is decoded. Then the
+    // picture is read whole: Qt's reader splits text keys at their first
+    // colon before the image is read, and every key here holds two.
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
+        return {};
+    QImage image = reader.read();
+    if (image.isNull() || image.size() != size || image.text(QLatin1String(kUriKey)) != uri)
+        return {};
+    bool ok = false;
+    const qint64 stamp = image.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
+    if (!ok || stamp != mtime) return {};
+    return image;
 }
 
 QString ThumbCache::sizeFolder(int longerSide)

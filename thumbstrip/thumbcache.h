@@ -6,6 +6,7 @@
 // the picture. Pictures that cannot be decoded are remembered under
 // fail/<program-version>/, so they are not tried again until they change.
 
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -35,6 +36,11 @@ class ThumbCache {
     QImage thumbnail(const QString& path, int longerSide) const;
 
     const QString& root() const { return m_root; }
+
+    /// The cached thumbnail in, when its Thumb::URI is uri, its Thumb::MTime
+    /// is mtime and neither side is longer than maxSide (its size folder's);
+    /// otherwise null. Nothing larger is decoded.
+    static QImage readEntry(QIODevice* in, const QString& uri, qint64 mtime, int maxSide);
 
   private:
     /// Where the cache keeps path's thumbnail (size folder) or failure.

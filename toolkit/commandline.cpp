@@ -123,15 +123,16 @@ bool CommandLine::parse(const QStringList& arguments)
 bool CommandLine::parse(int argc, char** argv)
 {
     if (!parse(argumentList(argc, argv))) return false;
-    // --help and --version have ended the program before this, and any other
-    // option is a fault: each argument is a path but the first "--".
+    // The parser has taken the paths from these very arguments: before a
+    // "--", what starts with "-" (but "-" alone) was one of our options
+    // (any other is a fault), and the rest are the paths, in order.
     QByteArrayList bytes;
     bool afterDashes = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (!afterDashes && a == "--")
             afterDashes = true;
-        else
+        else if (afterDashes || !a.startsWith('-') || a == "-")
             bytes << a;
     }
     if (bytes.size() == m_paths.size()) m_pathBytes = bytes;

@@ -151,7 +151,14 @@ bool rewriteKeepsEverything(const QString& file)
     const QStringList keys = trial.allKeys();
     // Lines but no key (comments, empty sections) are all lost by a write.
     if (trial.status() != QSettings::NoError || keys.isEmpty()) return false;
-    trial.setValue(keys.first(), trial.value(keys.first()));
+    // A key written and then taken away again leaves the file rewritten with
+    // none of its keys changed. Setting one of them to its own value would
+    // not do: a key of the section "[]" is listed as "/k", and set, comes
+    // back as another.
+    const QString scratch = QStringLiteral("ocellan-trial-rewrite");
+    trial.setValue(scratch, 0);
+    trial.sync();
+    trial.remove(scratch);
     trial.sync();
     if (trial.status() != QSettings::NoError) return false;
     QFile rewritten(trialPath);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bmpfile.h"
 #include "bmpheader.h"
 #include "testcase.h"
 #include "testsupport.h"
@@ -9,66 +10,7 @@
 
 using oc::BmpHeader;
 
-namespace {
-
-void put16(QByteArray& b, int at, std::uint32_t v)
-{
-    if (b.size() < at + 2) b.resize(at + 2, '\0');
-    b[at] = char(v & 0xFF);
-    b[at + 1] = char((v >> 8) & 0xFF);
-}
-void put32(QByteArray& b, int at, std::uint32_t v)
-{
-    put16(b, at, v & 0xFFFF);
-    put16(b, at + 2, v >> 16);
-}
-
-struct Masks {
-    std::uint32_t r = 0, g = 0, b = 0;
-};
-
-/// A bitmap file as a writer of that header variant lays it out, with some
-/// pixel bytes after it.
-QByteArray bmpFile(std::uint32_t headerSize, std::uint32_t width, std::uint32_t height,
-                   std::uint32_t planes, std::uint32_t bits, std::uint32_t compression = 0,
-                   std::uint32_t used = 0, Masks masks = {}, bool masksAfterHeader = false)
-{
-    QByteArray b("BM");
-    put32(b, 2, 0);  // file size, not looked at
-    put32(b, 6, 0);  // reserved
-    put32(b, 10, 0); // pixel offset
-    const int h = 14;
-    put32(b, h, headerSize);
-    if (headerSize == 12) {
-        put16(b, h + 4, width);
-        put16(b, h + 6, height);
-        put16(b, h + 8, planes);
-        put16(b, h + 10, bits);
-    } else {
-        QByteArray info(124, '\0');
-        put32(info, 0, headerSize);
-        put32(info, 4, width);
-        put32(info, 8, height);
-        put16(info, 12, planes);
-        put16(info, 14, bits);
-        put32(info, 16, compression);
-        put32(info, 32, used);
-        put32(info, 40, masks.r);
-        put32(info, 44, masks.g);
-        put32(info, 48, masks.b);
-        b.resize(h);
-        b += info.left(int(headerSize));
-        if (masksAfterHeader) {
-            put32(b, b.size(), masks.r);
-            put32(b, b.size(), masks.g);
-            put32(b, b.size(), masks.b);
-        }
-    }
-    b += QByteArray(64, char(0x5A)); // palette or pixels
-    return b;
-}
-
-} // namespace
+using octest::bmpFile;
 
 class TestBmpHeader : public octest::TestCase {
     Q_OBJECT
@@ -129,7 +71,7 @@ void TestBmpHeader::variants_data()
     QTest::newRow("OS/2 16, 24 bit") << bmpFile(16, 300, 200, 1, 24) << 300 << 200 << 1 << 16777216;
     // The palette right after a 16-byte header must not be read as header fields.
     QByteArray os2Short = bmpFile(16, 4, 4, 1, 8);
-    put32(os2Short, 14 + 32, 16);
+    octest::putLe32(os2Short, 14 + 32, 16);
     QTest::newRow("OS/2 16, palette after it") << os2Short << 4 << 4 << 1 << 256;
     QTest::newRow("OS/2 64, 8 bit") << bmpFile(64, 5, 6, 1, 8) << 5 << 6 << 1 << 256;
     QTest::newRow("OS/2 64, Huffman is no bit fields")
@@ -144,7 +86,7 @@ void TestBmpHeader::variants_data()
     QTest::newRow("header size 13") << bmpFile(13, 5, 6, 1, 24) << 0 << 0 << 0 << 0;
     QTest::newRow("header size 100") << bmpFile(100, 5, 6, 1, 24) << 0 << 0 << 0 << 0;
     QByteArray huge = bmpFile(124, 5, 6, 1, 24);
-    put32(huge, 14, 0xFFFFFFFFu);
+    octest::putLe32(huge, 14, 0xFFFFFFFFu);
     QTest::newRow("header size 4 GB") << huge << 0 << 0 << 0 << 0;
     QByteArray wrongMagic = bmpFile(40, 5, 6, 1, 24);
     wrongMagic[0] = 'M';
@@ -216,7 +158,7 @@ void TestBmpHeader::randomBytesGiveSaneAnswers()
             b[0] = 'B';
             b[1] = 'M';
         }
-        if (b.size() >= 18 && round % 2 == 0) put32(b, 14, sizes[rng.bounded(12)]);
+        if (b.size() >= 18 && round % 2 == 0) octest::putLe32(b, 14, sizes[rng.bounded(12)]);
         const BmpHeader h = BmpHeader::fromBytes(b);
         QVERIFY2(h.Width >= 0 && h.Height >= 0 && h.Colors >= 0, b.toHex().constData());
         QVERIFY2(h.Planes >= 0 && h.Planes <= 65535, b.toHex().constData());

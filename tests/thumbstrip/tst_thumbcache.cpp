@@ -229,6 +229,8 @@ void TestThumbCache::badEntriesAreReplaced_data()
     QTest::newRow("another picture's URI") << "uri";
     QTest::newRow("no PNG at all") << "garbage";
     QTest::newRow("cut short") << "truncated";
+    // A damaged length: libpng would set aside 224 MB for it.
+    QTest::newRow("a chunk's length past the file's end") << "long chunk";
 }
 
 void TestThumbCache::badEntriesAreReplaced()
@@ -249,6 +251,8 @@ void TestThumbCache::badEntriesAreReplaced()
     }
     if (kind == "garbage") bytes = QByteArray(3000, '\x7f');
     if (kind == "truncated") bytes.truncate(bytes.size() / 2);
+    if (kind == "long chunk")
+        bytes.insert(33, QByteArray::fromHex("0e000013") + "tEXtSoftware" + QByteArray(8, '\0'));
     octest::writeFile(file, bytes);
 
     Strip s;

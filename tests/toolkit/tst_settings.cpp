@@ -2,6 +2,7 @@
 #include "settings.h"
 #include "testcase.h"
 #include "testsupport.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -274,9 +275,18 @@ void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt()
     QCOMPARE(unparsableCopies().size(), kept ? 1 : 0);
     if (kept) QCOMPARE(contents(unparsableFolder().filePath(unparsableCopies().first())), original);
     QCOMPARE(oc::ReadSetting(Unparsable, "c", "new"), QString("4"));
-    // The file is now as the program writes it: no further copy.
+    // The file is now as the program writes it: no further copy, in this
+    // run nor in the next, which judges the file afresh.
     oc::WriteSetting(Unparsable, "c", "new", "5");
     QCOMPARE(unparsableCopies().size(), kept ? 1 : 0);
+    QFile file(unparsableFile());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    oc::WriteSetting(Unparsable, "c", "new", "6");
+    QCOMPARE(unparsableCopies().size(), kept ? 1 : 0);
+    QCOMPARE(oc::ReadSetting(Unparsable, "c", "new"), QString("6"));
 }
 
 // Within a command the store looks at its file once and writes it once, at

@@ -250,27 +250,35 @@ void TestCommandLine::pathBytes_data()
 {
     // pics holds "coll\xff.jpg" (not UTF-8) beside "coll\xef\xbf\xbd.jpg", the
     // name the first one's lossy decoding would give; "dir\xff" is a folder.
+    // arguments: what follows the program's name, "@" standing for argument.
     QTest::addColumn<QByteArray>("argument");
-    QTest::addColumn<bool>("dashes");
+    QTest::addColumn<QByteArrayList>("arguments");
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("current");
     QTest::newRow("not UTF-8, its decoding's namesake beside it")
-        << QByteArray("pics/coll\xff.jpg") << false
+        << QByteArray("pics/coll\xff.jpg") << QByteArrayList{"@"}
         << "pics/coll\\xFF.jpg: not listed: the lists show only names that are UTF-8"
         << "prog" << QString();
     QTest::newRow("the same after --")
-        << QByteArray("pics/coll\xff.jpg") << true << "pics/coll\\xFF.jpg: not listed"
+        << QByteArray("pics/coll\xff.jpg") << QByteArrayList{"--", "@"}
+        << "pics/coll\\xFF.jpg: not listed"
+        << "prog" << QString();
+    // The parser takes "--h" for --help; the path is still the one given.
+    QTest::newRow("before an option the parser takes")
+        << QByteArray("pics/coll\xff.jpg") << QByteArrayList{"@", "--h"}
+        << "pics/coll\\xFF.jpg: not listed"
         << "prog" << QString();
     QTest::newRow("the namesake itself")
-        << QByteArray("pics/coll\xef\xbf\xbd.jpg") << false << QString() << "pics"
+        << QByteArray("pics/coll\xef\xbf\xbd.jpg") << QByteArrayList{"@"} << QString() << "pics"
         << QString::fromUtf8("coll\xef\xbf\xbd.jpg");
-    QTest::newRow("a folder not UTF-8") << QByteArray("dir\xff") << false << "dir\\xFF: not listed"
-                                        << "prog" << QString();
-    QTest::newRow("a picture in a folder not UTF-8")
-        << QByteArray("dir\xff/in.jpg") << false << "dir\\xFF/in.jpg: not listed"
+    QTest::newRow("a folder not UTF-8")
+        << QByteArray("dir\xff") << QByteArrayList{"@"} << "dir\\xFF: not listed"
         << "prog" << QString();
-    QTest::newRow("missing, not UTF-8") << QByteArray("pics/none\xff.jpg") << false
+    QTest::newRow("a picture in a folder not UTF-8")
+        << QByteArray("dir\xff/in.jpg") << QByteArrayList{"@"} << "dir\\xFF/in.jpg: not listed"
+        << "prog" << QString();
+    QTest::newRow("missing, not UTF-8") << QByteArray("pics/none\xff.jpg") << QByteArrayList{"@"}
                                         << "pics/none\\xFF.jpg: No such file or directory"
                                         << "prog" << QString();
 }
@@ -278,7 +286,7 @@ void TestCommandLine::pathBytes_data()
 void TestCommandLine::pathBytes()
 {
     QFETCH(QByteArray, argument);
-    QFETCH(bool, dashes);
+    QFETCH(QByteArrayList, arguments);
     QFETCH(QString, why);
     QFETCH(QString, folder);
     QFETCH(QString, current);
@@ -310,8 +318,8 @@ void TestCommandLine::pathBytes()
 
     // The command line as main() has it once Qt has taken its own options.
     QByteArrayList args{"ocellan"};
-    if (dashes) args << "--";
-    args << argument;
+    for (const QByteArray& a : arguments)
+        args << (a == "@" ? argument : a);
     std::vector<char*> argv;
     for (QByteArray& a : args)
         argv.push_back(a.data());

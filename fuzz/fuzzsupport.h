@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What every fuzz target shares: the application object Qt needs, made once
+// before the first input, a check that ends the run with a message (and so
+// counts as a crash) when what must hold does not, and a reader of the input
+// in pieces.
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sanitizer/common_interface_defs.h>
+
+namespace ocfuzz {
+
+/// Ends the run with what failed when ok is false.
+inline void check(bool ok, const char* what, const QString& detail = QString())
+{
+    if (ok) return;
+    // Said where the sanitizers report, which stays open when the run
+    // closes the target's own output.
+    const QByteArray line = QByteArray("fuzz check failed: ") + what + ' ' + detail.toUtf8();
+    __sanitizer_report_error_summary(line.constData());
+    std::abort();
+}
+
+/// The input taken apart front to back: a byte, a number, a piece up to the
+/// next separator byte. Past the end everything is 0 or empty.
+class Input {
+  public:
+    Input(const std::uint8_t* data, std::size_t size)
+        : m_bytes(reinterpret_cast<const char*>(data), qsizetype(size))
+    {
+    }
+    std::uint8_t byte() { return m_at < m_bytes.size() ? std::uint8_t(m_bytes[m_at++]) : 0; }
+    std::int32_t int32()
+    {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | byte();
+        return std::int32_t(v);
+    }
+    /// The bytes up to the next separator (which is skipped), or to the end.
+    QByteArray piece(char separator = '\0')
+    {
+        const qsizetype end = m_bytes.indexOf(separator, m_at);
+        const qsizetype stop = end < 0 ? m_bytes.size() : end;
+        const QByteArray out = m_bytes.mid(m_at, stop - m_at);
+        m_at = end < 0 ? m_bytes.size() : end + 1;
+        return out;
+    }
+    QByteArray rest()
+    {
+        const QByteArray out = m_bytes.mid(m_at);
+        m_at = m_bytes.size();
+        return out;
+    }
+    bool atEnd() const { return m_at >= m_bytes.size(); }
+
+  private:
+    QByteArray m_bytes;
+    qsizetype m_at = 0;
+};
+
+} // namespace ocfuzz
