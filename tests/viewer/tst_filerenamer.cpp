@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
@@ -124,6 +125,8 @@ class TestFileRenamer : public octest::TestCase {
     void loadPointsTheListsAtTheSystemDrive();
     void previewListsTheNewNamesOfTheSelectedFiles();
     void previewWhoseCounterOverflowsKeepsTheLinesSoFar();
+    void previewNeverShowsAPath_data();
+    void previewNeverShowsAPath();
     void renameRenamesTheSelectedFiles_data();
     void renameRenamesTheSelectedFiles();
     void renameFailureStopsAtTheFailingFile_data();
@@ -270,6 +273,40 @@ void TestFileRenamer::previewWhoseCounterOverflowsKeepsTheLinesSoFar()
     QVERIFY(!m_end->ended());
 }
 
+void TestFileRenamer::previewNeverShowsAPath_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    for (const char* text : {"sub/x", "../up", "./x", "/"})
+        QTest::newRow(text) << 0 << QString(text);
+    QTest::newRow("NUL") << 2 << QString("x") + QChar(u'\0');
+}
+
+void TestFileRenamer::previewNeverShowsAPath()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    makeFiles(kFive);
+    FileRenamer* w = openOn(m_dir->path());
+    const Controls c(w);
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    setInputs(w, mode, name, "1", 1);
+    setLines(c.List1, {"an old line"});
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QCOMPARE(listed(c.List1), QStringList());
+    QCOMPARE(m_boxes->calls().size(), 1);
+    QCOMPARE(m_boxes->calls().at(0).buttons, MbExclamation);
+    QCOMPARE(onDisk(m_dir->path()), kFive);
+    QCOMPARE(MousePointer(), PointerArrow);
+
+    // Dots alone make a name (a hidden one), not a path.
+    m_boxes->clear();
+    setInputs(w, 0, "..", "1", 1);
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QCOMPARE(listed(c.List1).first(), QString("..001.jpg"));
+    QVERIFY(m_boxes->calls().isEmpty());
+}
+
 void TestFileRenamer::renameRenamesTheSelectedFiles_data()
 {
     QTest::addColumn<int>("check");
@@ -353,6 +390,21 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile_data()
     QTest::newRow("begin counter overflow") << QStringList{"a.jpg"} << QList<int>{0} << 0 << "n"
                                             << "-2147483649"
                                             << "" << QStringList{"a.jpg=a.jpg"};
+    // A name text that makes a path: the file would leave its folder (or be
+    // renamed to what the path ends in), so it fails as a name the file
+    // system refuses, at the first file. The folder holds a "sub" folder.
+    const QStringList untouched = {"a.jpg=a.jpg", "b.jpg=b.jpg"};
+    const QStringList two = {"a.jpg", "b.jpg"};
+    for (const char* text : {"sub/x", "../up", "./x", "/"})
+        QTest::newRow(qPrintable(QString("name text %1").arg(text)))
+            << two << QList<int>{0, 1} << 0 << QString(text) << "1"
+            << "" << untouched;
+    QTest::newRow("name text holding a NUL, Before")
+        << two << QList<int>{0, 1} << 1 << QString("x") + QChar(u'\0') + "y"
+        << "1"
+        << "" << untouched;
+    QTest::newRow("name text ../, Before") << two << QList<int>{0, 1} << 1 << QString("../") << "1"
+                                           << "" << untouched;
 }
 
 void TestFileRenamer::renameFailureStopsAtTheFailingFile()
@@ -366,6 +418,7 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
     QFETCH(QStringList, after);
 
     makeFiles(files);
+    QVERIFY(QDir(m_dir->path()).mkdir("sub"));
     FileRenamer* w = openOn(m_dir->path());
     const Controls c(w);
     QCOMPARE(c.File1->names(), files);
@@ -391,6 +444,8 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
     QCOMPARE(c.Label1->text(), QString("Selected : 0   "));
     QCOMPARE(c.Text3->text(), begin); // not adapted, though Check1 is ticked
     QCOMPARE(c.Check1->Value(), 1);
+    QCOMPARE(onDisk(m_dir->filePath("sub")), QStringList());
+    QCOMPARE(onDisk(m_dir->filePath("..")).filter(QRegularExpression("^up\\d")), QStringList());
     QCOMPARE(MousePointer(), PointerArrow);
     QVERIFY(!m_end->ended());
 }

@@ -314,6 +314,10 @@ void FileRenamer::Command3Click()
     lines.reserve(d->SelectedCount);
     const renamer::WalkResult r = renamer::RenameWalk(d->File1->names(), d->File1->selectedFlags(),
                                                       inputs(), [&](const renamer::RenameStep& s) {
+                                                          // A path is no name: the rename would
+                                                          // refuse it, so the preview stops there.
+                                                          if (!renamer::IsFileName(s.newName))
+                                                              return false;
                                                           lines.append(s.newName);
                                                           return true;
                                                       });
@@ -323,6 +327,10 @@ void FileRenamer::Command3Click()
     SetMousePointer(PointerArrow);
     if (r.failure == renamer::WalkFailure::Overflow)
         MsgBox("The counter has left the range from -2147483648 to 2147483647 !\r"
+               "The preview shows the names up to that point.",
+               MbExclamation, "Renamer");
+    else if (r.failure == renamer::WalkFailure::ActionFailed)
+        MsgBox("A file name cannot hold \"/\" !\r"
                "The preview shows the names up to that point.",
                MbExclamation, "Renamer");
 }
@@ -346,6 +354,8 @@ void FileRenamer::Command4Click()
     const QString folder = d->File1->Path();
     const renamer::WalkResult r = renamer::RenameWalk(
         d->File1->names(), d->File1->selectedFlags(), in, [&](const renamer::RenameStep& s) {
+            // The file system would take such a name as a path and move the file.
+            if (!renamer::IsFileName(s.newName)) return false;
             const QString to =
                 renamer::ComposeNewPath(folder, in.mode, in.nameText, s.fileName, s.counter);
             return RenameFileNoReplace(fullPath(folder, s.fileName), to) == 0;
