@@ -345,13 +345,23 @@ void ThumbBrowse::layoutPass()
     // Sizes under 2000 twips never reach this point: the minimum size refuses them.
     const int w = width(), h = height();
     VScroll->setGeometry(w - kScrollWidth, 0, kScrollWidth, h);
-    picThumbPane->setGeometry(kPaneLeft, 0, VScroll->x(), h);
+    // The pane stays as tall as all its rows, and the bar's range follows the
+    // new height, so that scrolling reaches every row whatever the size.
+    const int paneHeight = std::max(h, std::clamp(m_RunningHeight, 0, QWIDGETSIZE_MAX));
+    if (m_RunningHeight > h) {
+        VScroll->setMaximum(saturate(std::int64_t(m_RunningHeight) - h));
+        VScroll->show();
+    } else {
+        VScroll->hide();
+    }
+    picThumbPane->setGeometry(kPaneLeft, VScroll->isHidden() ? 0 : -VScroll->value(), VScroll->x(),
+                              paneHeight);
     const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
     const std::int64_t small = m_ThumbHeight == 0 && m_ThumbBorder == 0 ? kDefaultSmallChange : r;
     // Beyond what a classic scroll bar takes, SmallChange keeps its value.
     if (small >= 0 && small <= std::numeric_limits<std::int16_t>::max())
         VScroll->setSingleStep(int(small));
-    VScroll->setPageStep(picThumbPane->height());
+    VScroll->setPageStep(h);
     Q_EMIT Resize();
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -99,28 +100,36 @@ void keepCopy(const QString& file)
     QFile::copy(file, copy);
 }
 
-QList<QByteArray> meaningfulLines(const QByteArray& text)
+// The file's lines that carry something, each with the section it stands in;
+// a section's own header counts as a line of that section. Blank lines and
+// line ends carry nothing.
+QSet<QPair<QByteArray, QByteArray>> meaningfulLines(const QByteArray& text)
 {
-    QList<QByteArray> lines;
+    QSet<QPair<QByteArray, QByteArray>> lines;
+    QByteArray section;
     for (QByteArray line : text.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
-        if (!line.trimmed().isEmpty()) lines.append(line);
+        const QByteArray bare = line.trimmed();
+        if (bare.isEmpty()) continue;
+        if (bare.startsWith('[') && bare.endsWith(']')) section = bare;
+        lines.insert({section, line});
     }
     return lines;
 }
 
-// Whether the file, written back as the store has read it, gives every one of
-// its lines again. QSettings reports only lines it cannot parse; it also drops
+// Whether the file, written back as the store has read it, keeps every one of
+// its lines. QSettings reports only lines it cannot parse; it also drops
 // comments, turns bytes that are not UTF-8 into U+FFFD and rewrites what it
 // spells differently, and none of that is an error to it. So a trial copy is
-// written back and compared, line by line.
+// written back and every line of the original looked for in it, in its own
+// section: sections or keys in another order lose nothing.
 bool rewriteKeepsEverything(const QString& file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return true;
     const QByteArray original = f.readAll();
     f.close();
-    const QList<QByteArray> lines = meaningfulLines(original);
+    const QSet<QPair<QByteArray, QByteArray>> lines = meaningfulLines(original);
     if (lines.isEmpty()) return true;
     QTemporaryDir dir;
     if (!dir.isValid()) return false;
@@ -139,7 +148,7 @@ bool rewriteKeepsEverything(const QString& file)
     if (trial.status() != QSettings::NoError) return false;
     QFile rewritten(trialPath);
     if (!rewritten.open(QIODevice::ReadOnly)) return false;
-    return meaningfulLines(rewritten.readAll()) == lines;
+    return meaningfulLines(rewritten.readAll()).contains(lines);
 }
 
 void flush(Store& s)

@@ -667,19 +667,23 @@ void TestThumbBrowse::layoutPassAfterRows()
     s.tb->VScroll->setValue(100);
     QCOMPARE(s.tb->picThumbPane->y(), -100);
     s.tb->resize(432, 180);
-    // Back at the top and exactly as tall as the control; the bar keeps its state.
-    QCOMPARE(s.tb->picThumbPane->geometry(), QRect(3, 0, 414, 180));
+    // The pane keeps all its rows and its place; the bar's range follows the height.
+    QCOMPARE(s.tb->picThumbPane->geometry(), QRect(3, -100, 414, 350));
     QCOMPARE(s.tb->VScroll->value(), 100);
-    QCOMPARE(s.tb->VScroll->maximum(), 176);
+    QCOMPARE(s.tb->VScroll->maximum(), 170);
+    QCOMPARE(s.tb->VScroll->pageStep(), 180);
     QVERIFY(!s.tb->VScroll->isHidden());
     QCOMPARE(s.tb->RunningHeight(), 350);
-    // The next scroll step moves the pane at once; below its height shows the
-    // control's own background.
-    s.tb->VScroll->setValue(101);
-    QCOMPARE(s.tb->picThumbPane->y(), -101);
+    // Scrolled to the end, the last row fills the control's foot.
+    s.tb->VScroll->setValue(s.tb->VScroll->maximum());
+    QCOMPARE(s.tb->picThumbPane->y(), -170);
     const QImage shown = s.tb->grab().toImage();
-    QCOMPARE(shown.pixelColor(200, 170), c(0xC0C0C0));
-    // The next row makes the pane tall again.
+    QCOMPARE(shown.pixelColor(200, 175), s.pixel(197, 345));
+    QVERIFY(shown.pixelColor(200, 175) != c(0xC0C0C0));
+    // Grown past its rows, the strip shows them all from the top, without a bar.
+    s.tb->resize(432, 400);
+    QCOMPARE(s.tb->picThumbPane->geometry(), QRect(3, 0, 414, 400));
+    QVERIFY(s.tb->VScroll->isHidden());
     s.add("/none/y.jpg");
     QCOMPARE(s.tb->picThumbPane->height(), 420);
 }

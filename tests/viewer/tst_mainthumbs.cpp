@@ -6,6 +6,7 @@
 #include "mainfixture.h"
 #include "program.h"
 #include "propbag.h"
+#include "rowgeometry.h"
 #include "services.h"
 #include "testcase.h"
 #include "testsupport.h"
@@ -43,6 +44,7 @@ class tst_mainthumbs : public octest::TestCase {
     void rowsOutliveAChangeOfFolder();
     void clickOnVanishedPictureKeepsRunning();
     void fortyThousandFiles();
+    void everyRowReachableAfterARestore();
 
   private:
     Main* start();
@@ -479,6 +481,34 @@ void tst_mainthumbs::fortyThousandFiles()
     const QPoint bottom = c.tb->picThumbPane->mapFrom(c.tb, QPoint(50, c.tb->height() - 5));
     QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, bottom);
     QCOMPARE(clicked, QString("f%1.gif").arg(count - 1));
+}
+
+// Leaving the maximised state shrinks the strip; scrolling still reaches
+// the last of its rows, drawn.
+void tst_mainthumbs::everyRowReachableAfterARestore()
+{
+    const QString dir = folder("thirty");
+    for (int i = 1; i < 30; ++i)
+        octest::writePicture(dir + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')), 16, 16);
+    octest::writePicture(dir + "/p30.jpg", 16, 16, Qt::blue);
+    Main* m = start();
+    const octest::MainControls c(m);
+    QTRY_VERIFY(m->isMaximized());
+    loadFolder(c, dir);
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(c.tb->upperBound(), 30);
+    const int maximisedHeight = c.tb->height();
+    m->showNormal();
+    m->resize(600, 300);
+    QTRY_VERIFY(c.tb->height() < maximisedHeight);
+    QVERIFY(!c.tb->VScroll->isHidden());
+    c.tb->VScroll->setValue(c.tb->VScroll->maximum());
+    const oc::RowGeometry g{c.tb->ThumbWidth(), c.tb->ThumbHeight(), c.tb->ThumbBorder()};
+    const QPoint lastThumb = c.tb->picThumbPane->mapTo(c.tb, g.thumbRect(30).center().toPoint());
+    QVERIFY2(c.tb->rect().contains(lastThumb), "the last row lies beyond the strip's reach");
+    const QColor drawn = c.tb->grab().toImage().pixelColor(lastThumb);
+    QVERIFY2(drawn.blue() > 200 && drawn.red() < 60 && drawn.green() < 60,
+             qPrintable(drawn.name())); // blue, give or take the JPEG's rounding
 }
 
 QTEST_MAIN(tst_mainthumbs)
