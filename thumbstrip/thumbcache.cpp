@@ -4,6 +4,7 @@
 #include "picture.h"
 #include "program.h"
 #include "thumbnaillocation.h"
+#include "toolkitlog.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QImageWriter>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace oc {
@@ -58,7 +60,10 @@ QImage validEntry(const QString& file, const Facts& facts)
 void writeEntry(const QString& file, QImage image, const Facts& facts, QSize original)
 {
     const QString folder = QFileInfo(file).path();
-    if (!makePrivateFolders(folder)) return;
+    if (!makePrivateFolders(folder)) {
+        qCInfo(lcThumbs) << "cannot make the thumbnail folder" << folder;
+        return;
+    }
     image.setText(QLatin1String(kUriKey), facts.uri);
     image.setText(QLatin1String(kMTimeKey), QString::number(facts.mtime));
     image.setText(QLatin1String(kSizeKey), QString::number(facts.size));
@@ -69,15 +74,26 @@ void writeEntry(const QString& file, QImage image, const Facts& facts, QSize ori
     image.setText(QStringLiteral("Software"), QCoreApplication::applicationName());
     QTemporaryFile out(file + QStringLiteral(".XXXXXX"));
     out.setAutoRemove(true);
-    if (!out.open()) return;
+    if (!out.open()) {
+        qCInfo(lcThumbs) << "cannot write thumbnail" << out.fileName() << ":" << out.errorString();
+        return;
+    }
     QImageWriter writer(&out, "png");
     // zlib's fastest level: a fifth of the default's time for a seventh more bytes.
     writer.setQuality(80);
-    if (!writer.write(image) || !out.flush()) return;
+    if (!writer.write(image) || !out.flush()) {
+        qCInfo(lcThumbs) << "cannot write thumbnail" << out.fileName() << ":"
+                         << writer.errorString();
+        return;
+    }
     out.close();
     if (std::rename(QFile::encodeName(out.fileName()).constData(),
-                    QFile::encodeName(file).constData()) == 0)
+                    QFile::encodeName(file).constData()) == 0) {
         out.setAutoRemove(false);
+    } else {
+        const int error = errno;
+        qCInfo(lcThumbs) << "cannot rename thumbnail into place" << file << ":" << errorText(error);
+    }
 }
 
 } // namespace
@@ -168,16 +184,20 @@ QImage ThumbCache::thumbnail(const QString& path, int longerSide) const
     if (facts.uri.isEmpty()) return decode(nullptr);
     facts.mtime = info.lastModified().toSecsSinceEpoch();
     facts.size = info.size();
-    const QString name = thumbnailName(facts.uri);
-    const QString entry = m_root + '/' + sizeFolder(longerSide) + '/' + name;
+    const QString entry = entryPath(absolute, longerSide);
     const QImage cached = validEntry(entry, facts);
     if (!cached.isNull()) return cached;
-    const QString failure = m_root + QStringLiteral("/fail/") + m_program + '/' + name;
-    if (!validEntry(failure, facts).isNull()) return {};
+    const QString failure = failurePath(absolute);
+    if (!validEntry(failure, facts).isNull()) {
+        qCInfo(lcThumbs) << "no thumbnail for" << path << ": it failed before, as" << failure
+                         << "records";
+        return {};
+    }
 
     QSize original;
     const QImage image = decode(&original);
     if (image.isNull()) {
+        qCInfo(lcThumbs) << "no thumbnail for" << path << ": not a picture; recorded in" << failure;
         QImage mark(1, 1, QImage::Format_ARGB32);
         mark.fill(Qt::transparent);
         writeEntry(failure, mark, facts, QSize());

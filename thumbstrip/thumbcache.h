@@ -34,13 +34,12 @@ class ThumbCache {
     /// call from any thread.
     QImage thumbnail(const QString& path, int longerSide) const;
 
-    /// Where the cache keeps path's thumbnail (size folder) or failure.
-    QString entryPath(const QString& path, int longerSide) const;
-    QString failurePath(const QString& path) const;
-
     const QString& root() const { return m_root; }
 
   private:
+    /// Where the cache keeps path's thumbnail (size folder) or failure.
+    QString entryPath(const QString& path, int longerSide) const;
+    QString failurePath(const QString& path) const;
     bool isInside(const QString& absolutePath) const;
 
     QString m_root;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 #include "settingslocation.h"
+#include "toolkitlog.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,9 @@ void noteFile(Store& s)
 std::unique_ptr<QSettings> openFile(const QString& path)
 {
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (settings->status() != QSettings::NoError)
+        qCInfo(lcSettings) << "settings file" << path
+                           << "has lines that cannot be read; they are left out";
     // Written through a temporary file and a rename, so the file on disk is
     // always whole, whenever the program stops.
     settings->setAtomicSyncRequired(true);
@@ -97,7 +101,11 @@ void keepCopy(const QString& file)
     QString copy = base;
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = base + '-' + QString::number(n);
-    QFile::copy(file, copy);
+    if (QFile::copy(file, copy))
+        qCInfo(lcSettings) << "settings file" << file
+                           << "would lose lines when written; the original is kept as" << copy;
+    else
+        qCInfo(lcSettings) << "settings file" << file << "cannot be copied to" << copy;
 }
 
 // The file's lines that carry something, each with the section it stands in;
@@ -153,8 +161,11 @@ bool rewriteKeepsEverything(const QString& file)
 
 void flush(Store& s)
 {
-    QDir().mkpath(QFileInfo(s.settings->fileName()).absolutePath());
+    const QString folder = QFileInfo(s.settings->fileName()).absolutePath();
+    if (!QDir().mkpath(folder)) qCInfo(lcSettings) << "cannot make the settings folder" << folder;
     s.settings->sync();
+    if (s.settings->status() == QSettings::AccessError)
+        qCInfo(lcSettings) << "cannot write settings file" << s.settings->fileName();
     s.dirty = false;
     noteFile(s);
 }

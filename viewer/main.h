@@ -11,7 +11,8 @@
 
 namespace oc {
 class Picture;
-}
+struct ThumbClickArgs;
+} // namespace oc
 
 class Main : public oc::Window {
     Q_OBJECT
@@ -74,7 +75,5 @@ class Main : public oc::Window {
     void Timer2Tick();
     // Thumbnails (mainthumbs.cpp).
     void mnuThumbsClick();
-    void tbThumbClick(std::int32_t& Index, QString& ThumbPath, QString& ThumbCaption,
-                      std::int32_t& ThumbSize, double& ThumbDate, std::int32_t& Width,
-                      std::int32_t& Height, std::int32_t& Planes, std::int32_t& Colors);
+    void tbThumbClick(oc::ThumbClickArgs* e);
 };

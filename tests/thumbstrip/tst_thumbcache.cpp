@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "stripcontrols.h"
 #include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
@@ -67,7 +68,8 @@ struct Strip {
     /// The middle of row n's thumbnail.
     QColor thumbColour(int n) const
     {
-        return tb->picThumbPane->grab(QRect(40, (n - 1) * 70 + 35, 1, 1))
+        return octest::rowsPane(tb)
+            ->grab(QRect(40, (n - 1) * 70 + 35, 1, 1))
             .toImage()
             .pixelColor(0, 0);
     }
