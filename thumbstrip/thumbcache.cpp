@@ -30,6 +30,8 @@ constexpr SizeFolder kSizeFolders[] = {
 const char kUriKey[] = "Thumb::URI";
 const char kMTimeKey[] = "Thumb::MTime";
 const char kSizeKey[] = "Thumb::Size";
+// A failure is marked with a 1 x 1 picture.
+constexpr int kFailureSide = 1;
 
 struct Facts {
     QString uri;
@@ -37,18 +39,26 @@ struct Facts {
     qint64 size = 0;
 };
 
-/// The entry at file, when it was made for this very version of the picture.
-/// Read whole: Qt's reader splits text keys at their first colon before the
-/// image is read, and every key here holds two. A thumbnail is small.
-QImage validEntry(const QString& file, const Facts& facts)
+/// The entry at file, when it was made for this very version of the picture
+/// and is no larger than maxSide on either side. Opened as pictures are
+/// (a regular file, never waiting on a pipe); its size is read from the
+/// header before anything else, so an entry too large for its size folder is
+/// never decoded. Then read whole: Qt's reader splits text keys at their
+/// first colon before the image is read, and every key here holds two.
+QImage validEntry(const QString& file, const Facts& facts, int maxSide)
 {
-    // Opened first: a reader given a missing file's name tries it with
-    // every suffix it knows.
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return {};
+    QFile in;
+    if (!openRegularFile(in, file)) return {};
+    // A PNG of maxSide x maxSide is far smaller than this, even uncompressed
+    // with its texts; a longer one is not an entry of ours.
+    if (in.size() > qint64(maxSide) * maxSide * 8 + 65536) return {};
     QImageReader reader(&in, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
+        return {};
     QImage image = reader.read();
-    if (image.isNull() || image.text(QLatin1String(kUriKey)) != facts.uri) return {};
+    if (image.isNull() || image.size() != size || image.text(QLatin1String(kUriKey)) != facts.uri)
+        return {};
     bool ok = false;
     const qint64 mtime = image.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
     if (!ok || mtime != facts.mtime) return {};
@@ -133,6 +143,20 @@ QString ThumbCache::programFolderName()
         .arg(v.revision);
 }
 
+bool ThumbCache::trusted(const QString& folder) const
+{
+    // Each folder from the root down; below a missing one, writeEntry makes
+    // the rest private.
+    QString at = m_root;
+    const QStringList below = folder.mid(m_root.size()).split('/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0;; ++i) {
+        const FolderTrust t = folderTrust(at);
+        if (t == FolderTrust::Foreign) return false;
+        if (t == FolderTrust::Missing || i == below.size()) return true;
+        at += '/' + below.at(i);
+    }
+}
+
 bool ThumbCache::isInside(const QString& absolutePath) const
 {
     // The path as given, and the cache's real place: resolving every
@@ -184,11 +208,20 @@ QImage ThumbCache::thumbnail(const QString& path, int longerSide) const
     if (facts.uri.isEmpty()) return decode(nullptr);
     facts.mtime = info.lastModified().toSecsSinceEpoch();
     facts.size = info.size();
+    const QString entryFolder = m_root + '/' + sizeFolder(longerSide);
+    const QString failureFolder = m_root + QStringLiteral("/fail/") + m_program;
+    // Another user's folder, or one others may write to, could hand us any
+    // picture for ours and read what we put there.
+    if (!trusted(entryFolder) || !trusted(failureFolder)) {
+        qCInfo(lcThumbs) << "thumbnail cache not used for" << path << ":" << entryFolder << "or"
+                         << failureFolder << "is not the user's own alone";
+        return decode(nullptr);
+    }
     const QString entry = entryPath(absolute, longerSide);
-    const QImage cached = validEntry(entry, facts);
+    const QImage cached = validEntry(entry, facts, side);
     if (!cached.isNull()) return cached;
     const QString failure = failurePath(absolute);
-    if (!validEntry(failure, facts).isNull()) {
+    if (!validEntry(failure, facts, kFailureSide).isNull()) {
         qCInfo(lcThumbs) << "no thumbnail for" << path << ": it failed before, as" << failure
                          << "records";
         return {};

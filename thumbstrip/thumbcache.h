@@ -41,6 +41,10 @@ class ThumbCache {
     QString entryPath(const QString& path, int longerSide) const;
     QString failurePath(const QString& path) const;
     bool isInside(const QString& absolutePath) const;
+    /// Whether folder, at or below the root, and every folder between may
+    /// hold the user's thumbnails (each missing, or the user's own and
+    /// written by nobody else).
+    bool trusted(const QString& folder) const;
 
     QString m_root;
     QString m_rootCanonical;

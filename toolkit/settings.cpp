@@ -224,6 +224,18 @@ std::int64_t HighestNumberedKey(const QString& application, const QString& secti
     return highest;
 }
 
+bool SettingsChangedElsewhere(const QString& application)
+{
+    const QString path = settingsFilePath(application);
+    const auto it = stores().find(path);
+    if (it == stores().end() || !it->second.settings) return false;
+    const Store& s = it->second;
+    const QFileInfo fi(path);
+    const QDateTime stamp = fi.exists() ? fi.lastModified() : QDateTime();
+    const qint64 size = fi.exists() ? fi.size() : -1;
+    return stamp != s.stamp || size != s.size;
+}
+
 SettingsCommand::SettingsCommand()
 {
     if (g_commandDepth++ == 0) ++g_command;

@@ -24,6 +24,10 @@ class Main : public oc::Window {
     /// picture's folder with the picture selected and shown as a click on it
     /// shows it. Returns why nothing was opened (the lists stay), else "".
     QString openPath(const QString& path);
+    /// The same for a path as the command line gives it, in bytes. A name
+    /// that is not UTF-8 is one the lists never show (and decoded it would
+    /// be another file's): it is reported as not listed, and nothing opens.
+    QString openPathBytes(const QByteArray& path);
 
     void LoadStep() override;
     bool QueryUnload(oc::UnloadReason reason) override;

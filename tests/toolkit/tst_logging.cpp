@@ -92,7 +92,7 @@ void TestLogging::reasonIsLoggedWhenSwitchedOn_data()
         octest::writePicture(dir + "/a.png", 8, 8);
         octest::writeFile(dir + "/cache", "a file where the cache's folder should be");
         oc::ThumbCache(dir + "/cache", "ocellan-1.0.0").thumbnail(dir + "/a.png", 80);
-    }) << "ocellan.thumbs" << QStringList{"cannot make the thumbnail folder", "DIR/cache/normal"};
+    }) << "ocellan.thumbs" << QStringList{"thumbnail cache not used", "DIR/cache/normal"};
     QTest::newRow("no picture for a thumbnail") << Failure([](const QString& dir) {
         octest::writeFile(dir + "/text.png", "no picture");
         oc::ThumbCache(dir + "/cache", "ocellan-1.0.0").thumbnail(dir + "/text.png", 80);
