@@ -292,17 +292,17 @@ void TestFileRenamer::previewNeverShowsAPath()
     setLines(c.List1, {"an old line"});
     QTest::mouseClick(c.Command3, Qt::LeftButton);
     QCOMPARE(listed(c.List1), QStringList());
-    QCOMPARE(m_boxes->calls().size(), 1);
-    QCOMPARE(m_boxes->calls().at(0).buttons, MbExclamation);
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
+    QCOMPARE(m_windows->boxes().calls().at(0).buttons, MbExclamation);
     QCOMPARE(onDisk(m_dir->path()), kFive);
     QCOMPARE(MousePointer(), PointerArrow);
 
     // Dots alone make a name (a hidden one), not a path.
-    m_boxes->clear();
+    m_windows->boxes().clear();
     setInputs(w, 0, "..", "1", 1);
     QTest::mouseClick(c.Command3, Qt::LeftButton);
     QCOMPARE(listed(c.List1).first(), QString("..001.jpg"));
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 void TestFileRenamer::renameRenamesTheSelectedFiles_data()
