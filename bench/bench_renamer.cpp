@@ -2,7 +2,11 @@
 // The renamer over one folder of many files: select all and preview at 1,000
 // and at 10,000 files (their time should grow no faster than the count), and
 // the rename of 10,000 files against a plain renameat2 loop over the same old
-// and new names, measured in the same run.
+// and new names, measured in the same run. Then the batch planned whole and
+// carried out through the undo journal (its record synced before the first
+// rename) against the walk that renamed file by file: for the same names, for
+// a renumbering that the file-by-file walk could not do at all (each new name
+// the next file's old one) and for 5,000 swaps through temporary names.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_renamer
 
@@ -12,7 +16,9 @@
 #include "filerenamer.h"
 #include "messagebox.h"
 #include "program.h"
+#include "renamebatch.h"
 #include "renamefile.h"
+#include "renamejournal.h"
 #include "renamerules.h"
 #include "services.h"
 #include <QApplication>
@@ -126,6 +132,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    QTemporaryDir state;
+    // The undo journal of these batches is the benchmark's own.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     oc::services().messageBox = [](const oc::MessageBoxCall&) { return oc::IdOk; };
     QTemporaryDir root;
     const Renamer w(oc::Windows::get<FileRenamer>());
@@ -182,12 +191,82 @@ int main(int argc, char** argv)
     const double plain = median(plainMs), walk = median(walkMs), command = median(commandMs);
     putBack();
 
+    // The planned batch against today's walk, for three kinds of batch.
+    renamer::RenameJournal journal;
+    const auto walkOnce = [&] {
+        renamer::RenameWalk(oldNames, all, in, [&](const renamer::RenameStep& s) {
+            return oc::RenameFileNoReplace(oc::fullPath(large, s.fileName),
+                                           renamer::ComposeNewPath(large, in.mode, in.nameText,
+                                                                   s.fileName, s.counter)) == 0;
+        });
+    };
+    const auto planned = [&](const QString& folder, const QStringList& names,
+                             const renamer::RenameInputs& inputs) {
+        const renamer::BatchPlan plan = renamer::PlanBatch(
+            folder, names, std::vector<bool>(std::size_t(names.size()), true), inputs);
+        if (plan.failsAfter) std::fprintf(stderr, "planned batch stopped early\n");
+        renamer::RunPlannedBatch(journal, folder, plan.entries);
+    };
+    const QString numbered = root.filePath("numbered");
+    const QString swapped = root.filePath("swapped");
+    QDir().mkpath(numbered);
+    QDir().mkpath(swapped);
+    for (int k = 1; k <= 10000; ++k) {
+        QFile(numbered + QString("/r%1.jpg").arg(k, 3, 10, QChar(u'0'))).open(QIODevice::WriteOnly);
+        QFile(swapped + QString("/s-%1.jpg").arg(k, 3, 10, QChar(u'0'))).open(QIODevice::WriteOnly);
+    }
+    w.Dir1->setPath(numbered);
+    const QStringList numberedNames = w.File1->names();
+    w.Dir1->setPath(swapped);
+    const QStringList swappedNames = w.File1->names();
+    QStringList shiftedNames;
+    for (int k = 2; k <= 10001; ++k)
+        shiftedNames.append(QString("r%1.jpg").arg(k, 3, 10, QChar(u'0')));
+    const renamer::RenameInputs up{renamer::RenameMode::Replace, "r", "2", "1"};
+    const renamer::RenameInputs down{renamer::RenameMode::Replace, "r", "1", "1"};
+    const renamer::RenameInputs swap{renamer::RenameMode::Replace, "s", "-10000", "1"};
+    std::vector<double> todayMs, sameMs, renumberMs, swapMs;
+    for (int round = 0; round < Runs; ++round) {
+        QElapsedTimer t;
+        putBack();
+        t.start();
+        walkOnce();
+        todayMs.push_back(t.nsecsElapsed() / 1e6);
+
+        putBack();
+        t.start();
+        planned(large, oldNames, in);
+        sameMs.push_back(t.nsecsElapsed() / 1e6);
+
+        t.start();
+        planned(numbered, numberedNames, up);
+        renumberMs.push_back(t.nsecsElapsed() / 1e6);
+        planned(numbered, shiftedNames, down); // back, untimed
+
+        // A swap batch gives the same names again: run twice, timed once.
+        t.start();
+        planned(swapped, swappedNames, swap);
+        swapMs.push_back(t.nsecsElapsed() / 1e6);
+        planned(swapped, swappedNames, swap);
+    }
+    const double today = median(todayMs);
+
     std::printf("rename 10,000: plain renameat2 loop %8.2f ms\n", plain);
     std::printf("               rename walk          %8.2f ms   ratio %5.2f (aim <= 1.5)\n", walk,
                 walk / plain);
     std::printf(
         "               whole command        %8.2f ms   ratio %5.2f (with re-reading the folder)\n",
         command, command / plain);
+    std::printf("planned batch, 10,000 files, journal synced, against the walk file by file "
+                "(%.2f ms):\n",
+                today);
+    std::printf("               the same new names   %8.2f ms   ratio %5.2f (aim <= 1.5)\n",
+                median(sameMs), median(sameMs) / today);
+    std::printf("               a renumbering        %8.2f ms   ratio %5.2f (aim <= 1.5)\n",
+                median(renumberMs), median(renumberMs) / today);
+    std::printf(
+        "               5,000 swaps          %8.2f ms   ratio %5.2f (three renames a swap)\n",
+        median(swapMs), median(swapMs) / today);
     oc::Windows::destroyAll();
     return 0;
 }

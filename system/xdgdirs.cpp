@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "xdgdirs.h"
+#include <QDir>
+#include <QFile>
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +15,13 @@ bool isAbsolute(const std::string& path)
 }
 
 } // namespace
+
+QString xdgStateHome()
+{
+    const char* value = std::getenv("XDG_STATE_HOME");
+    if (value && isAbsolute(value)) return QFile::decodeName(value);
+    return QDir::homePath() + "/.local/state";
+}
 
 void ignoreRelativeXdgDirs()
 {

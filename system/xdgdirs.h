@@ -5,7 +5,14 @@
 // value as it stands, relative to whatever the current folder is, so the
 // programs drop them before anything reads them.
 
+#include <QString>
+
 namespace oc {
+
+/// The user's state folder: $XDG_STATE_HOME when it holds an absolute path,
+/// otherwise ~/.local/state. A relative value is ignored here too, so the
+/// answer does not depend on whether ignoreRelativeXdgDirs ran.
+QString xdgStateHome();
 
 /// Unsets each of XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_STATE_HOME,
 /// XDG_CACHE_HOME and XDG_RUNTIME_DIR whose value is relative, and removes the

@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
@@ -126,10 +127,14 @@ class TestFileRenamer : public octest::TestCase {
     void loadPointsTheListsAtTheSystemDrive();
     void previewListsTheNewNamesOfTheSelectedFiles();
     void previewWhoseCounterOverflowsKeepsTheLinesSoFar();
+    void previewNeverShowsAPath_data();
+    void previewNeverShowsAPath();
     void renameRenamesTheSelectedFiles_data();
     void renameRenamesTheSelectedFiles();
     void renameFailureStopsAtTheFailingFile_data();
     void renameFailureStopsAtTheFailingFile();
+    void renameReusesNamesTheBatchGivesUp_data();
+    void renameReusesNamesTheBatchGivesUp();
     void cancelOnTheConfirmationChangesNothing();
     void commandsWithNothingSelectedSayWhatToDo();
     void keyboardSelectionIsCountedOnlyAtTheNextRecount();
@@ -268,6 +273,40 @@ void TestFileRenamer::previewWhoseCounterOverflowsKeepsTheLinesSoFar()
     QVERIFY(!m_windows->end().ended());
 }
 
+void TestFileRenamer::previewNeverShowsAPath_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    for (const char* text : {"sub/x", "../up", "./x", "/"})
+        QTest::newRow(text) << 0 << QString(text);
+    QTest::newRow("NUL") << 2 << QString("x") + QChar(u'\0');
+}
+
+void TestFileRenamer::previewNeverShowsAPath()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    makeFiles(kFive);
+    FileRenamer* w = openOn(m_dir->path());
+    const Controls c(w);
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    setInputs(w, mode, name, "1", 1);
+    setLines(c.List1, {"an old line"});
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QCOMPARE(listed(c.List1), QStringList());
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
+    QCOMPARE(m_windows->boxes().calls().at(0).buttons, MbExclamation);
+    QCOMPARE(onDisk(m_dir->path()), kFive);
+    QCOMPARE(MousePointer(), PointerArrow);
+
+    // Dots alone make a name (a hidden one), not a path.
+    m_windows->boxes().clear();
+    setInputs(w, 0, "..", "1", 1);
+    QTest::mouseClick(c.Command3, Qt::LeftButton);
+    QCOMPARE(listed(c.List1).first(), QString("..001.jpg"));
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+}
+
 void TestFileRenamer::renameRenamesTheSelectedFiles_data()
 {
     QTest::addColumn<int>("check");
@@ -328,15 +367,23 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile_data()
         << QStringList{"a.jpg", "b.jpg", "c.jpg", "n002.jpg"} << QList<int>{0, 1, 2} << 0 << "n"
         << "1"
         << "" << QStringList{"b.jpg=b.jpg", "c.jpg=c.jpg", "n001.jpg=a.jpg", "n002.jpg=n002.jpg"};
-    // Renaming onto a name that a later file is about to leave: plain rename(2)
-    // would replace the later file and lose its content.
-    QTest::newRow("swap of names")
-        << QStringList{"n001.jpg", "n002.jpg"} << QList<int>{0, 1} << 0 << "n"
+    // A renumbering whose last new name is held by a file outside the batch:
+    // the files before it wait for names that are never freed, so the walk
+    // stops at the first one, as it always did.
+    QTest::newRow("renumbering into an unselected file")
+        << QStringList{"p001.jpg", "p002.jpg", "p003.jpg", "p004.jpg"} << QList<int>{0, 1, 2} << 0
+        << "p"
         << "2"
-        << "" << QStringList{"n001.jpg=n001.jpg", "n002.jpg=n002.jpg"};
-    QTest::newRow("own name") << QStringList{"n001.jpg", "z.jpg"} << QList<int>{0, 1} << 0 << "n"
-                              << "1"
-                              << "" << QStringList{"n001.jpg=n001.jpg", "z.jpg=z.jpg"};
+        << ""
+        << QStringList{"p001.jpg=p001.jpg", "p002.jpg=p002.jpg", "p003.jpg=p003.jpg",
+                       "p004.jpg=p004.jpg"};
+    QTest::newRow("renumbering after a file in the way")
+        << QStringList{"a.jpg", "n002.jpg", "n003.jpg", "n004.jpg"} << QList<int>{0, 2, 3} << 0
+        << "n"
+        << "1"
+        << ""
+        << QStringList{"n001.jpg=a.jpg", "n002.jpg=n002.jpg", "n003.jpg=n003.jpg",
+                       "n004.jpg=n004.jpg"};
     QTest::newRow("name the file system refuses")
         << QStringList{"a.jpg", "b.jpg"} << QList<int>{0, 1} << 2 << QString(300, 'x') << "1"
         << "" << QStringList{"a.jpg=a.jpg", "b.jpg=b.jpg"};
@@ -351,6 +398,21 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile_data()
     QTest::newRow("begin counter overflow") << QStringList{"a.jpg"} << QList<int>{0} << 0 << "n"
                                             << "-2147483649"
                                             << "" << QStringList{"a.jpg=a.jpg"};
+    // A name text that makes a path: the file would leave its folder (or be
+    // renamed to what the path ends in), so it fails as a name the file
+    // system refuses, at the first file. The folder holds a "sub" folder.
+    const QStringList untouched = {"a.jpg=a.jpg", "b.jpg=b.jpg"};
+    const QStringList two = {"a.jpg", "b.jpg"};
+    for (const char* text : {"sub/x", "../up", "./x", "/"})
+        QTest::newRow(qPrintable(QString("name text %1").arg(text)))
+            << two << QList<int>{0, 1} << 0 << QString(text) << "1"
+            << "" << untouched;
+    QTest::newRow("name text holding a NUL, Before")
+        << two << QList<int>{0, 1} << 1 << QString("x") + QChar(u'\0') + "y"
+        << "1"
+        << "" << untouched;
+    QTest::newRow("name text ../, Before") << two << QList<int>{0, 1} << 1 << QString("../") << "1"
+                                           << "" << untouched;
 }
 
 void TestFileRenamer::renameFailureStopsAtTheFailingFile()
@@ -364,6 +426,7 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
     QFETCH(QStringList, after);
 
     makeFiles(files);
+    QVERIFY(QDir(m_dir->path()).mkdir("sub"));
     FileRenamer* w = openOn(m_dir->path());
     const Controls c(w);
     QCOMPARE(c.File1->names(), files);
@@ -389,8 +452,61 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
     QCOMPARE(c.Label1->text(), QString("Selected : 0   "));
     QCOMPARE(c.Text3->text(), begin); // not adapted, though Check1 is ticked
     QCOMPARE(c.Check1->Value(), 1);
+    QCOMPARE(onDisk(m_dir->filePath("sub")), QStringList());
+    QCOMPARE(onDisk(m_dir->filePath("..")).filter(QRegularExpression("^up\\d")), QStringList());
     QCOMPARE(MousePointer(), PointerArrow);
     QVERIFY(!m_windows->end().ended());
+}
+
+void TestFileRenamer::renameReusesNamesTheBatchGivesUp_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("begin");
+    QTest::addColumn<QStringList>("after"); ///< "name=content of old", every file selected
+    QTest::addColumn<QString>("beginAfter");
+
+    QTest::newRow("renumbering up")
+        << QStringList{"p001.jpg", "p002.jpg", "p003.jpg"} << "2"
+        << QStringList{"p002.jpg=p001.jpg", "p003.jpg=p002.jpg", "p004.jpg=p003.jpg"} << " 5";
+    QTest::newRow("renumbering down")
+        << QStringList{"p002.jpg", "p003.jpg", "p004.jpg"} << "1"
+        << QStringList{"p001.jpg=p002.jpg", "p002.jpg=p003.jpg", "p003.jpg=p004.jpg"} << " 4";
+    // The list puts p-001 before p-002, the counter gives -2 before -1.
+    QTest::newRow("swap") << QStringList{"p-001.jpg", "p-002.jpg"} << "-2"
+                          << QStringList{"p-001.jpg=p-002.jpg", "p-002.jpg=p-001.jpg"} << " 0";
+    QTest::newRow("swap beside own names")
+        << QStringList{"p-001.jpg", "p-002.jpg", "p000.jpg", "p001.jpg"} << "-2"
+        << QStringList{"p-001.jpg=p-002.jpg", "p-002.jpg=p-001.jpg", "p000.jpg=p000.jpg",
+                       "p001.jpg=p001.jpg"}
+        << " 2";
+    QTest::newRow("own names") << QStringList{"p001.jpg", "z.jpg"} << "1"
+                               << QStringList{"p001.jpg=p001.jpg", "p002.jpg=z.jpg"} << " 3";
+}
+
+void TestFileRenamer::renameReusesNamesTheBatchGivesUp()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, begin);
+    QFETCH(QStringList, after);
+    QFETCH(QString, beginAfter);
+    makeFiles(files);
+    FileRenamer* w = openOn(m_dir->path());
+    const Controls c(w);
+    QCOMPARE(c.File1->names(), files);
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    setInputs(w, 0, "p", begin, 1);
+
+    QTest::mouseClick(c.Command4, Qt::LeftButton);
+
+    QCOMPARE(m_windows->boxes().texts(), QStringList{kConfirm});
+    QStringList got;
+    for (const QString& f : onDisk(m_dir->path()))
+        got.append(f + "=" + QString::fromUtf8(contents(m_dir->filePath(f))).remove("content of "));
+    QCOMPARE(got, after); // no temporary name left, no file lost or doubled
+    QCOMPARE(c.File1->ListCount(), files.size());
+    QVERIFY(selectedRows(c.File1).isEmpty());
+    QCOMPARE(c.Text3->text(), beginAfter);
+    QCOMPARE(MousePointer(), PointerArrow);
 }
 
 void TestFileRenamer::cancelOnTheConfirmationChangesNothing()

@@ -11,10 +11,13 @@
 #include "main.h"
 #include "messagebox.h"
 #include "program.h"
-#include "renamefile.h"
+#include "renamebatch.h"
+#include "renamejournal.h"
 #include "volumes.h"
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -88,6 +91,9 @@ struct FileRenamer::Private {
 
     /// A signed 32-bit count: a folder may hold more files than 16 bits count.
     std::int32_t SelectedCount = 0;
+
+    /// Every batch goes through it, so that Ctrl+Z can give it back.
+    renamer::RenameJournal journal;
 };
 
 FileRenamer::FileRenamer() : d(std::make_unique<Private>())
@@ -196,6 +202,17 @@ void FileRenamer::createControls()
 
 void FileRenamer::connectEvents()
 {
+    // Ctrl+Z gives back the last batch. No menu entry: the menu is as it always
+    // was. The text boxes would take the key as their own undo of typing.
+    auto* undo = new QAction(this);
+    undo->setObjectName("undoRename");
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    addAction(undo);
+    connect(undo, &QAction::triggered, this, &FileRenamer::undoLastBatch);
+    for (QLineEdit* box : {d->Text1, d->Text2, d->Text3})
+        box->installEventFilter(this);
+
     connect(d->Drive1, &DriveList::Change, this, &FileRenamer::Drive1Change);
     connect(d->Dir1, &DirList::Change, this, &FileRenamer::Dir1Change);
     connect(d->Text1, &QLineEdit::textChanged, this, &FileRenamer::Text1Change);
@@ -207,8 +224,50 @@ void FileRenamer::connectEvents()
     connect(d->Command4, &QPushButton::clicked, this, &FileRenamer::Command4Click);
 }
 
+bool FileRenamer::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+Z in a text box gives back the last batch, not the last typing. The
+    // key is claimed before any shortcut and taken when it arrives, so that it
+    // works whether or not the window system calls this window active.
+    const auto type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+        event->accept();
+        if (type == QEvent::KeyPress) undoLastBatch();
+        return true;
+    }
+    return Window::eventFilter(watched, event);
+}
+
+void FileRenamer::undoLastBatch()
+{
+    SetMousePointer(PointerHourglass);
+    const renamer::UndoResult r = renamer::UndoLastBatch(d->journal);
+    if (r.found) {
+        d->File1->Refresh();
+        Command2Click();
+    }
+    SetMousePointer(PointerArrow);
+    if (!r.found) {
+        QApplication::beep();
+        return;
+    }
+    if (r.notGivenBack == 1)
+        MsgBox("1 file could not be given back its old name:\r"
+               "the name has been taken since, or the file has moved.",
+               MbExclamation, "Renamer");
+    else if (r.notGivenBack > 1)
+        MsgBox(QString("%1 files could not be given back their old names:\r"
+                       "the names have been taken since, or the files have moved.")
+                   .arg(r.notGivenBack),
+               MbExclamation, "Renamer");
+    focusText2();
+}
+
 void FileRenamer::LoadStep()
 {
+    // A batch cut short by a crash is finished before anything else.
+    renamer::CompleteInterruptedBatches(d->journal);
     // The system drive; the lists' change handlers run as the settings raise them.
     d->Drive1->setDrive(systemDriveRoot());
     d->Dir1->setPath(systemDriveRoot());
@@ -324,6 +383,10 @@ void FileRenamer::Command3Click()
     lines.reserve(d->SelectedCount);
     const renamer::WalkResult r = renamer::RenameWalk(d->File1->names(), d->File1->selectedFlags(),
                                                       inputs(), [&](const renamer::RenameStep& s) {
+                                                          // A path is no name: the rename would
+                                                          // refuse it, so the preview stops there.
+                                                          if (!renamer::IsFileName(s.newName))
+                                                              return false;
                                                           lines.append(s.newName);
                                                           return true;
                                                       });
@@ -333,6 +396,10 @@ void FileRenamer::Command3Click()
     SetMousePointer(PointerArrow);
     if (r.failure == renamer::WalkFailure::Overflow)
         MsgBox("The counter has left the range from -2147483648 to 2147483647 !\r"
+               "The preview shows the names up to that point.",
+               MbExclamation, "Renamer");
+    else if (r.failure == renamer::WalkFailure::ActionFailed)
+        MsgBox("A file name cannot hold \"/\" !\r"
                "The preview shows the names up to that point.",
                MbExclamation, "Renamer");
 }
@@ -352,24 +419,23 @@ void FileRenamer::Command4Click()
     d->List1Lines->setStringList({});
 
     SetMousePointer(PointerHourglass);
-    const renamer::RenameInputs in = inputs();
+    // The whole batch is composed first, so that names the batch itself gives
+    // up (a renumbering, a swap) are no obstacle; any other stops it where
+    // the walk would have stopped.
     const QString folder = d->File1->Path();
-    const renamer::WalkResult r = renamer::RenameWalk(
-        d->File1->names(), d->File1->selectedFlags(), in, [&](const renamer::RenameStep& s) {
-            const QString to =
-                renamer::ComposeNewPath(folder, in.mode, in.nameText, s.fileName, s.counter);
-            return RenameFileNoReplace(fullPath(folder, s.fileName), to) == 0;
-        });
+    const renamer::BatchPlan plan =
+        renamer::PlanBatch(folder, d->File1->names(), d->File1->selectedFlags(), inputs());
+    const renamer::RunResult run = renamer::RunPlannedBatch(d->journal, folder, plan.entries);
 
     d->File1->Refresh();
     Command2Click();
-    if (!r.ok()) {
+    if (plan.failsAfter || !run.ok) {
         MsgBox("File exists !\rCheck your input...", MbOkOnly);
         focusText2();
         SetMousePointer(PointerArrow);
         return;
     }
-    if (d->Check1->Value() == 1) d->Text3->setText(renamer::BeginCounterText(*r.counter));
+    if (d->Check1->Value() == 1) d->Text3->setText(renamer::BeginCounterText(*plan.counter));
     SetMousePointer(PointerArrow);
     focusText2();
 }

@@ -28,6 +28,9 @@ class FileRenamer : public oc::Window {
     /// alone does not start.
     std::int32_t SelectedCount() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Private;
     std::unique_ptr<Private> d;
@@ -50,4 +53,6 @@ class FileRenamer : public oc::Window {
     void Command3Click();
     void Command4Click();
     void mnuViewerClick();
+    /// Ctrl+Z: gives back the last batch not yet given back.
+    void undoLastBatch();
 };

@@ -167,6 +167,12 @@ QString ComposeName(RenameMode mode, const QString& nameText, const QString& fil
     return name.append(count).append(extension);
 }
 
+bool IsFileName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(QChar(u'\0'));
+}
+
 QString ComposeNewPath(const QString& folder, RenameMode mode, const QString& nameText,
                        const QString& fileName, std::int32_t counter)
 {

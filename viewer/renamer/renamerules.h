@@ -46,6 +46,12 @@ QString CounterText(std::int32_t counter);
 
 QString ComposeName(RenameMode mode, const QString& nameText, const QString& fileName,
                     std::int32_t counter);
+/// Whether a composed name can be a file's name in its folder: the file system
+/// takes "/" as the separator between folders and NUL as the end of a name, and
+/// "." and ".." name folders, so a name text holding them would send the file
+/// elsewhere (or nowhere) rather than rename it.
+bool IsFileName(const QString& name);
+
 /// The folder, the separator and the composed name, joined with no test for a
 /// trailing separator (at the root this gives "//name").
 QString ComposeNewPath(const QString& folder, RenameMode mode, const QString& nameText,
