@@ -84,7 +84,7 @@ using Painter = void (*)(QPainter&, int);
 
 Q_DECLARE_METATYPE(Painter)
 
-class tst_desktopfiles : public octest::TestCase {
+class TestDesktopFiles : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void launchers_data();
@@ -101,7 +101,7 @@ class tst_desktopfiles : public octest::TestCase {
     void validators();
 };
 
-void tst_desktopfiles::launchers_data()
+void TestDesktopFiles::launchers_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("exec");
@@ -112,7 +112,7 @@ void tst_desktopfiles::launchers_data()
                                << "Graphics;Photography;";
 }
 
-void tst_desktopfiles::launchers()
+void TestDesktopFiles::launchers()
 {
     QFETCH(QString, id);
     QFETCH(QString, exec);
@@ -128,7 +128,7 @@ void tst_desktopfiles::launchers()
     QVERIFY(QFile::exists(kIcons + "/48x48/apps/" + id + ".png"));
 }
 
-void tst_desktopfiles::launcherOffersEveryListedType()
+void TestDesktopFiles::launcherOffersEveryListedType()
 {
     // The types are those of the main window's file list as it starts.
     QTemporaryDir dir;
@@ -163,7 +163,7 @@ void tst_desktopfiles::launcherOffersEveryListedType()
     }
 }
 
-void tst_desktopfiles::icons_data()
+void TestDesktopFiles::icons_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<Painter>("paint");
@@ -175,7 +175,7 @@ void tst_desktopfiles::icons_data()
     }
 }
 
-void tst_desktopfiles::icons()
+void TestDesktopFiles::icons()
 {
     QFETCH(QString, id);
     QFETCH(Painter, paint);
@@ -187,7 +187,7 @@ void tst_desktopfiles::icons()
     QCOMPARE(png.convertToFormat(QImage::Format_ARGB32), painted(paint, size));
 }
 
-void tst_desktopfiles::scalableIcon_data()
+void TestDesktopFiles::scalableIcon_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<Painter>("paint");
@@ -195,7 +195,7 @@ void tst_desktopfiles::scalableIcon_data()
     QTest::newRow("Picturade") << PICTURADE_ID << Painter(artwork::paintProgramIcon);
 }
 
-void tst_desktopfiles::scalableIcon()
+void TestDesktopFiles::scalableIcon()
 {
     // The vector icon is drawn at 256, so there it must match the painting
     // but for the edges' smoothing.
@@ -217,7 +217,7 @@ void tst_desktopfiles::scalableIcon()
                        painted([](QPainter&, int) {}, 256)) > 20);
 }
 
-void tst_desktopfiles::windowIconIsTheInstalledIcon()
+void TestDesktopFiles::windowIconIsTheInstalledIcon()
 {
     const QImage window = ocellanIcon().pixmap(48).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(
@@ -230,7 +230,7 @@ void tst_desktopfiles::windowIconIsTheInstalledIcon()
         QImage(kIcons + "/64x64/apps/" PICTURADE_ID ".png").convertToFormat(QImage::Format_ARGB32));
 }
 
-void tst_desktopfiles::metainfo_data()
+void TestDesktopFiles::metainfo_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("binary");
@@ -238,7 +238,7 @@ void tst_desktopfiles::metainfo_data()
     QTest::newRow("Picturade") << PICTURADE_ID << "picturade";
 }
 
-void tst_desktopfiles::metainfo()
+void TestDesktopFiles::metainfo()
 {
     QFETCH(QString, id);
     QFETCH(QString, binary);
@@ -252,7 +252,7 @@ void tst_desktopfiles::metainfo()
     QVERIFY(xml.contains("<release version=\"" OCELLAN_VERSION "\""));
 }
 
-void tst_desktopfiles::validators_data()
+void TestDesktopFiles::validators_data()
 {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QStringList>("arguments");
@@ -265,7 +265,7 @@ void tst_desktopfiles::validators_data()
     }
 }
 
-void tst_desktopfiles::validators()
+void TestDesktopFiles::validators()
 {
     QFETCH(QString, tool);
     QFETCH(QStringList, arguments);
@@ -283,5 +283,5 @@ void tst_desktopfiles::validators()
     QVERIFY2(!said.contains(QRegularExpression("\\b(error|warning):")), qPrintable(said));
 }
 
-QTEST_MAIN(tst_desktopfiles)
+QTEST_MAIN(TestDesktopFiles)
 #include "tst_desktopfiles.moc"

@@ -34,7 +34,7 @@ QImage filled(const QSize& size, Qt::GlobalColor colour)
 }
 } // namespace
 
-class tst_heifhandler : public octest::TestCase {
+class TestHeifHandler : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase();
@@ -63,7 +63,7 @@ class tst_heifhandler : public octest::TestCase {
     QTemporaryDir m_dir;
 };
 
-void tst_heifhandler::initTestCase()
+void TestHeifHandler::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
@@ -71,7 +71,7 @@ void tst_heifhandler::initTestCase()
         QVERIFY2(formats.contains(f), f);
 }
 
-void tst_heifhandler::readWhole_data()
+void TestHeifHandler::readWhole_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<HeifCoding>("coding");
@@ -84,7 +84,7 @@ void tst_heifhandler::readWhole_data()
     QTest::newRow("HEVC named .jpg") << "hevc.jpg" << HeifCoding::Hevc;
 }
 
-void tst_heifhandler::readWhole()
+void TestHeifHandler::readWhole()
 {
     QFETCH(QString, name);
     QFETCH(HeifCoding, coding);
@@ -113,7 +113,7 @@ void tst_heifhandler::readWhole()
     QCOMPARE(allCorners(part), kUpright);
 }
 
-void tst_heifhandler::readReduced_data()
+void TestHeifHandler::readReduced_data()
 {
     // The reader scales to any size, so the loader asks for the size drawn,
     // never more than the picture's own.
@@ -133,7 +133,7 @@ void tst_heifhandler::readReduced_data()
         << HeifCoding::Av1 << QSize(2000, 2000) << keep << QSize(640, 480);
 }
 
-void tst_heifhandler::readReduced()
+void TestHeifHandler::readReduced()
 {
     QFETCH(HeifCoding, coding);
     QFETCH(QSize, shown);
@@ -148,7 +148,7 @@ void tst_heifhandler::readReduced()
     QCOMPARE(allCorners(p.image()), kUpright);
 }
 
-void tst_heifhandler::thumbnailOnlyWhenLargeEnough_data()
+void TestHeifHandler::thumbnailOnlyWhenLargeEnough_data()
 {
     // A 640 x 480 picture in quarters, with an embedded blue thumbnail.
     QTest::addColumn<QSize>("thumbnailPicture");
@@ -163,7 +163,7 @@ void tst_heifhandler::thumbnailOnlyWhenLargeEnough_data()
     QTest::newRow("other proportions") << QSize(480, 480) << QSize(80, 60) << kUpright;
 }
 
-void tst_heifhandler::thumbnailOnlyWhenLargeEnough()
+void TestHeifHandler::thumbnailOnlyWhenLargeEnough()
 {
     QFETCH(QSize, thumbnailPicture);
     QFETCH(QSize, shown);
@@ -179,7 +179,7 @@ void tst_heifhandler::thumbnailOnlyWhenLargeEnough()
     QCOMPARE(allCorners(p.image()), seen);
 }
 
-void tst_heifhandler::upright_data()
+void TestHeifHandler::upright_data()
 {
     // The file turns its pixels with irot / imir and repeats the turn in an
     // Exif Orientation tag, as phones save them: turned once, not twice.
@@ -191,7 +191,7 @@ void tst_heifhandler::upright_data()
     QTest::newRow("avif orientation 3") << HeifCoding::Av1 << 3;
 }
 
-void tst_heifhandler::upright()
+void TestHeifHandler::upright()
 {
     QFETCH(HeifCoding, coding);
     QFETCH(int, orientation);
@@ -210,7 +210,7 @@ void tst_heifhandler::upright()
     QCOMPARE(allCorners(reduced.image()), kUpright);
 }
 
-void tst_heifhandler::transparency()
+void TestHeifHandler::transparency()
 {
     // Left half clear, right half opaque red.
     QImage rgba(64, 32, QImage::Format_ARGB32);
@@ -226,7 +226,7 @@ void tst_heifhandler::transparency()
     QVERIFY(qRed(img.pixel(56, 16)) > 200);
 }
 
-void tst_heifhandler::typeByContent_data()
+void TestHeifHandler::typeByContent_data()
 {
     // The brands of the leading "ftyp" box decide, whatever the name says.
     QTest::addColumn<QByteArray>("ftyp"); // size, "ftyp", major brand, minor version, compatible
@@ -262,7 +262,7 @@ void tst_heifhandler::typeByContent_data()
                                  << QByteArray();
 }
 
-void tst_heifhandler::typeByContent()
+void TestHeifHandler::typeByContent()
 {
     QFETCH(QByteArray, ftyp);
     QFETCH(QByteArray, format);
@@ -273,7 +273,7 @@ void tst_heifhandler::typeByContent()
     QCOMPARE(buffer.pos(), 0);
 }
 
-void tst_heifhandler::damaged_data()
+void TestHeifHandler::damaged_data()
 {
     QTest::addColumn<HeifCoding>("coding");
     QTest::addColumn<QString>("how");
@@ -284,7 +284,7 @@ void tst_heifhandler::damaged_data()
             QTest::addRow("%s: %s", type, how) << coding << QString(how);
 }
 
-void tst_heifhandler::damaged()
+void TestHeifHandler::damaged()
 {
     QFETCH(HeifCoding, coding);
     QFETCH(QString, how);
@@ -310,14 +310,14 @@ void tst_heifhandler::damaged()
     QVERIFY(oc::LoadPicturePart(file, QRect(0, 0, 10, 10)).isNull());
 }
 
-void tst_heifhandler::garbledDataNeverCrashes_data()
+void TestHeifHandler::garbledDataNeverCrashes_data()
 {
     QTest::addColumn<HeifCoding>("coding");
     QTest::newRow("heic") << HeifCoding::Hevc;
     QTest::newRow("avif") << HeifCoding::Av1;
 }
 
-void tst_heifhandler::garbledDataNeverCrashes()
+void TestHeifHandler::garbledDataNeverCrashes()
 {
     // Bytes garbled anywhere past the file type: the decoders may give a
     // spoilt picture or none, but a picture given has the file's size.
@@ -337,7 +337,7 @@ void tst_heifhandler::garbledDataNeverCrashes()
     }
 }
 
-void tst_heifhandler::longFileReadInPlace_data()
+void TestHeifHandler::longFileReadInPlace_data()
 {
     // A small picture followed by holes (a sparse file, no disk taken): the
     // reader reads the boxes it needs where they are; a file past the bound
@@ -351,7 +351,7 @@ void tst_heifhandler::longFileReadInPlace_data()
     QTest::newRow("9 GiB of holes") << (qint64(9) << 30) << false;
 }
 
-void tst_heifhandler::longFileReadInPlace()
+void TestHeifHandler::longFileReadInPlace()
 {
     QFETCH(qint64, length);
     QFETCH(bool, shown);
@@ -369,7 +369,7 @@ void tst_heifhandler::longFileReadInPlace()
     QVERIFY(f.remove());
 }
 
-void tst_heifhandler::decodedSizeAgainstLimit_data()
+void TestHeifHandler::decodedSizeAgainstLimit_data()
 {
     // Grids of 256 x 256 tiles that all point at one coded tile: the file
     // stays small whatever size the grid declares, and the whole grid is
@@ -387,7 +387,7 @@ void tst_heifhandler::decodedSizeAgainstLimit_data()
     QTest::newRow("4096 tiles, 1 GB decoded, frame") << 64 << 128 << QSize(1024, 1024) << false;
 }
 
-void tst_heifhandler::decodedSizeAgainstLimit()
+void TestHeifHandler::decodedSizeAgainstLimit()
 {
     QFETCH(int, across);
     QFETCH(int, limitMb);
@@ -416,5 +416,5 @@ void tst_heifhandler::decodedSizeAgainstLimit()
     }
 }
 
-QTEST_MAIN(tst_heifhandler)
+QTEST_MAIN(TestHeifHandler)
 #include "tst_heifhandler.moc"

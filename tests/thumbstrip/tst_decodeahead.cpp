@@ -36,7 +36,7 @@ QImage pictureFor(const QString& path)
 } // namespace
 
 // The workers that make the strip's pictures ahead of its rows.
-class tst_decodeahead : public octest::TestCase {
+class TestDecodeAhead : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void picturesComeInTheListsOrderAndStayFewAhead_data();
@@ -52,7 +52,7 @@ class tst_decodeahead : public octest::TestCase {
     void theFramesDecodeNeverWaitsForTheBudget();
 };
 
-void tst_decodeahead::picturesComeInTheListsOrderAndStayFewAhead_data()
+void TestDecodeAhead::picturesComeInTheListsOrderAndStayFewAhead_data()
 {
     QTest::addColumn<int>("threads");
     QTest::newRow("one") << 1;
@@ -60,7 +60,7 @@ void tst_decodeahead::picturesComeInTheListsOrderAndStayFewAhead_data()
     QTest::newRow("eight") << 8;
 }
 
-void tst_decodeahead::picturesComeInTheListsOrderAndStayFewAhead()
+void TestDecodeAhead::picturesComeInTheListsOrderAndStayFewAhead()
 {
     QFETCH(int, threads);
     DecodeAhead ahead;
@@ -89,7 +89,7 @@ void tst_decodeahead::picturesComeInTheListsOrderAndStayFewAhead()
     QCOMPARE(calls.load(), count);
 }
 
-void tst_decodeahead::pathsNeverAddedArePassedOver()
+void TestDecodeAhead::pathsNeverAddedArePassedOver()
 {
     DecodeAhead ahead;
     ahead.setThreadCount(2);
@@ -105,7 +105,7 @@ void tst_decodeahead::pathsNeverAddedArePassedOver()
     QCOMPARE(image.text("path"), QString("d"));
 }
 
-void tst_decodeahead::cancelStopsTheWork()
+void TestDecodeAhead::cancelStopsTheWork()
 {
     std::atomic<int> calls{0};
     int depth = 0;
@@ -127,7 +127,7 @@ void tst_decodeahead::cancelStopsTheWork()
     QVERIFY2(calls <= 1 + depth + 2, qPrintable(QString::number(calls)));
 }
 
-void tst_decodeahead::waitingYieldsToPendingEvents()
+void TestDecodeAhead::waitingYieldsToPendingEvents()
 {
     // The picture can only be finished by a timer of the interface thread,
     // so take() returns only if it lets that timer run.
@@ -149,7 +149,7 @@ void tst_decodeahead::waitingYieldsToPendingEvents()
     QCOMPARE(image.text("path"), QString("slow"));
 }
 
-void tst_decodeahead::newStartDuringAWaitEndsIt()
+void TestDecodeAhead::newStartDuringAWaitEndsIt()
 {
     auto gate = std::make_shared<QSemaphore>();
     DecodeAhead ahead;
@@ -170,7 +170,7 @@ void tst_decodeahead::newStartDuringAWaitEndsIt()
     QCOMPARE(image.text("path"), QString("new"));
 }
 
-void tst_decodeahead::noThreadsNoRun()
+void TestDecodeAhead::noThreadsNoRun()
 {
     DecodeAhead ahead;
     ahead.setThreadCount(0);
@@ -181,7 +181,7 @@ void tst_decodeahead::noThreadsNoRun()
 }
 
 // The interface thread keeps its priority; every worker gives way to it.
-void tst_decodeahead::workersRunBelowTheInterface()
+void TestDecodeAhead::workersRunBelowTheInterface()
 {
     const int own = oc::currentThreadPriority();
     DecodeAhead ahead;
@@ -201,7 +201,7 @@ void tst_decodeahead::workersRunBelowTheInterface()
     QCOMPARE(oc::currentThreadPriority(), own);
 }
 
-void tst_decodeahead::wholeSizeDecodesShareTheBudget_data()
+void TestDecodeAhead::wholeSizeDecodesShareTheBudget_data()
 {
     // room: the budget in whole decodes of one picture; format: the files'.
     QTest::addColumn<double>("room");
@@ -212,7 +212,7 @@ void tst_decodeahead::wholeSizeDecodesShareTheBudget_data()
     QTest::newRow("JPEG decodes reduced") << 1.5 << "jpg" << 0;
 }
 
-void tst_decodeahead::wholeSizeDecodesShareTheBudget()
+void TestDecodeAhead::wholeSizeDecodesShareTheBudget()
 {
     QFETCH(double, room);
     QFETCH(QString, format);
@@ -252,7 +252,7 @@ void tst_decodeahead::wholeSizeDecodesShareTheBudget()
 
 // With the whole budget taken, a worker's whole-size decode waits for room,
 // while the same decode on the interface thread (the frame's) goes ahead.
-void tst_decodeahead::theFramesDecodeNeverWaitsForTheBudget()
+void TestDecodeAhead::theFramesDecodeNeverWaitsForTheBudget()
 {
     QTemporaryDir dir;
     const QString path = octest::writePicture(dir.filePath("big.png"), 800, 600, Qt::green);
@@ -275,5 +275,5 @@ void tst_decodeahead::theFramesDecodeNeverWaitsForTheBudget()
     QCOMPARE(budget.held(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_decodeahead)
+QTEST_GUILESS_MAIN(TestDecodeAhead)
 #include "tst_decodeahead.moc"

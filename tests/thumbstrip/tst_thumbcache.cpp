@@ -88,7 +88,7 @@ bool near(const QColor& a, Qt::GlobalColor b)
 
 // The rows' pictures through the desktop's shared thumbnail cache, in a cache
 // folder of each test's own.
-class tst_thumbcache : public octest::TestCase {
+class TestThumbCache : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -130,21 +130,21 @@ class tst_thumbcache : public octest::TestCase {
     std::unique_ptr<QTemporaryDir> m_pictures;
 };
 
-void tst_thumbcache::init()
+void TestThumbCache::init()
 {
     m_cache = std::make_unique<QTemporaryDir>();
     m_pictures = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache->path()));
 }
 
-void tst_thumbcache::cleanup()
+void TestThumbCache::cleanup()
 {
     m_pictures.reset();
     m_cache.reset();
     TestCase::cleanup();
 }
 
-void tst_thumbcache::sizeFolderCoversTheThumbnail_data()
+void TestThumbCache::sizeFolderCoversTheThumbnail_data()
 {
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("folder");
@@ -157,14 +157,14 @@ void tst_thumbcache::sizeFolderCoversTheThumbnail_data()
     QTest::newRow("beyond every folder") << 1025 << "";
 }
 
-void tst_thumbcache::sizeFolderCoversTheThumbnail()
+void TestThumbCache::sizeFolderCoversTheThumbnail()
 {
     QFETCH(int, side);
     QFETCH(QString, folder);
     QCOMPARE(ThumbCache::sizeFolder(side), folder);
 }
 
-void tst_thumbcache::entriesOfASmallFolder()
+void TestThumbCache::entriesOfASmallFolder()
 {
     const QString dir = m_pictures->path();
     const QStringList paths = {octest::writePicture(dir + "/wide photo.jpg", 400, 300, Qt::red),
@@ -196,7 +196,7 @@ void tst_thumbcache::entriesOfASmallFolder()
     QVERIFY(near(s.thumbColour(3), Qt::green));
 }
 
-void tst_thumbcache::secondRunReadsTheCacheWithoutDecoding()
+void TestThumbCache::secondRunReadsTheCacheWithoutDecoding()
 {
     const QString a = octest::writePicture(m_pictures->path() + "/a.jpg", 300, 200, Qt::red);
     const QString b = octest::writePicture(m_pictures->path() + "/b.jpg", 300, 200, Qt::red);
@@ -222,7 +222,7 @@ void tst_thumbcache::secondRunReadsTheCacheWithoutDecoding()
     QVERIFY(near(image.pixelColor(10, 10), Qt::blue));
 }
 
-void tst_thumbcache::badEntriesAreReplaced_data()
+void TestThumbCache::badEntriesAreReplaced_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("older time") << "stale";
@@ -231,7 +231,7 @@ void tst_thumbcache::badEntriesAreReplaced_data()
     QTest::newRow("cut short") << "truncated";
 }
 
-void tst_thumbcache::badEntriesAreReplaced()
+void TestThumbCache::badEntriesAreReplaced()
 {
     QFETCH(QString, kind);
     const QString pic = octest::writePicture(m_pictures->path() + "/p.jpg", 300, 200, Qt::red);
@@ -260,7 +260,7 @@ void tst_thumbcache::badEntriesAreReplaced()
     QVERIFY(near(image.pixelColor(5, 5), Qt::red));
 }
 
-void tst_thumbcache::othersThumbnailsAreUsed()
+void TestThumbCache::othersThumbnailsAreUsed()
 {
     // Another program's thumbnail of a red picture, drawn in green, large
     // enough for the strip: the strip takes it as it is.
@@ -277,7 +277,7 @@ void tst_thumbcache::othersThumbnailsAreUsed()
     QVERIFY(near(s.thumbColour(1), Qt::green));
 }
 
-void tst_thumbcache::undecodablePictureIsRecordedAsFailed()
+void TestThumbCache::undecodablePictureIsRecordedAsFailed()
 {
     const QString pic = m_pictures->path() + "/damaged.jpg";
     QByteArray bytes = octest::jpegBytes(QImage(300, 200, QImage::Format_RGB32));
@@ -310,7 +310,7 @@ void tst_thumbcache::undecodablePictureIsRecordedAsFailed()
     QVERIFY(QFile::exists(entry(pic)));
 }
 
-void tst_thumbcache::picturesInsideTheCacheAreNotCached()
+void TestThumbCache::picturesInsideTheCacheAreNotCached()
 {
     // Someone browses the cache itself: its thumbnails are shown, and none of
     // them gets a thumbnail of its own.
@@ -325,7 +325,7 @@ void tst_thumbcache::picturesInsideTheCacheAreNotCached()
     QVERIFY(!QDir(root() + "/fail").exists());
 }
 
-void tst_thumbcache::unwritableCacheStillDrawsRows()
+void TestThumbCache::unwritableCacheStillDrawsRows()
 {
     // The cache's place is taken by a plain file.
     octest::writeFile(root(), "not a folder");
@@ -336,14 +336,14 @@ void tst_thumbcache::unwritableCacheStillDrawsRows()
     QVERIFY(QFileInfo(root()).isFile());
 }
 
-void tst_thumbcache::entriesThatAreNoFiles_data()
+void TestThumbCache::entriesThatAreNoFiles_data()
 {
     QTest::addColumn<bool>("linked");
     QTest::newRow("a pipe under the entry's name") << false;
     QTest::newRow("a link to a pipe") << true;
 }
 
-void tst_thumbcache::entriesThatAreNoFiles()
+void TestThumbCache::entriesThatAreNoFiles()
 {
     // A pipe opened for reading waits for a writer that never comes; the
     // guard plays that writer when the read hangs.
@@ -370,7 +370,7 @@ void tst_thumbcache::entriesThatAreNoFiles()
     QVERIFY(near(QImage(file).pixelColor(5, 5), Qt::red));
 }
 
-void tst_thumbcache::oversizedEntriesAreRemade_data()
+void TestThumbCache::oversizedEntriesAreRemade_data()
 {
     // A thumbnail larger than its size folder allows is no thumbnail of
     // the cache: it is not decoded, and a new one takes its place.
@@ -387,7 +387,7 @@ void tst_thumbcache::oversizedEntriesAreRemade_data()
     QTest::newRow("large, 257 x 170") << 200 << "large" << QSize(257, 170) << false;
 }
 
-void tst_thumbcache::oversizedEntriesAreRemade()
+void TestThumbCache::oversizedEntriesAreRemade()
 {
     QFETCH(int, asked);
     QFETCH(QString, folder);
@@ -407,7 +407,7 @@ void tst_thumbcache::oversizedEntriesAreRemade()
     QVERIFY(near(onDisk.pixelColor(5, 5), used ? Qt::green : Qt::red));
 }
 
-void tst_thumbcache::foreignFoldersAreNotUsed_data()
+void TestThumbCache::foreignFoldersAreNotUsed_data()
 {
     // Which of the cache's folders is not the user's alone, and how.
     QTest::addColumn<QString>("folder");
@@ -419,7 +419,7 @@ void tst_thumbcache::foreignFoldersAreNotUsed_data()
                 << folder << QString(how);
 }
 
-void tst_thumbcache::foreignFoldersAreNotUsed()
+void TestThumbCache::foreignFoldersAreNotUsed()
 {
     QFETCH(QString, folder);
     QFETCH(QString, how);
@@ -452,5 +452,5 @@ void tst_thumbcache::foreignFoldersAreNotUsed()
     QVERIFY(near(cache.thumbnail(pic, 80).pixelColor(64, 40), Qt::green));
 }
 
-QTEST_MAIN(tst_thumbcache)
+QTEST_MAIN(TestThumbCache)
 #include "tst_thumbcache.moc"

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-class tst_filelists : public octest::TestCase {
+class TestFileLists : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -37,14 +37,14 @@ class tst_filelists : public octest::TestCase {
     QString touch(const QString& name);
 };
 
-QString tst_filelists::touch(const QString& name)
+QString TestFileLists::touch(const QString& name)
 {
     const QString p = m_dir.path() + "/" + name;
     octest::writeFile(p, "x");
     return p;
 }
 
-void tst_filelists::init()
+void TestFileLists::init()
 {
     QVERIFY(m_dir.isValid());
     for (const QString& e :
@@ -54,7 +54,7 @@ void tst_filelists::init()
             : void(QFile::remove(m_dir.path() + "/" + e));
 }
 
-void tst_filelists::naturalCaseBlindOrder()
+void TestFileLists::naturalCaseBlindOrder()
 {
     for (const char* n : {"IMG_10.jpg", "img_2.jpg", "IMG_1.jpg", "b.jpg", "A.jpg", "IMG_010.jpg"})
         touch(n);
@@ -64,7 +64,7 @@ void tst_filelists::naturalCaseBlindOrder()
                                         "IMG_10.jpg"}));
 }
 
-void tst_filelists::patterns_data()
+void TestFileLists::patterns_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("listed");
@@ -79,7 +79,7 @@ void tst_filelists::patterns_data()
                                                "f.dib", "noext", "s.wav", "t.MID"};
 }
 
-void tst_filelists::patterns()
+void TestFileLists::patterns()
 {
     QFETCH(QString, pattern);
     QFETCH(QStringList, listed);
@@ -93,7 +93,7 @@ void tst_filelists::patterns()
     QCOMPARE(list.names(), listed);
 }
 
-void tst_filelists::hiddenFilesAndFolders()
+void TestFileLists::hiddenFilesAndFolders()
 {
     touch(".hidden.jpg");
     touch("shown.jpg");
@@ -114,7 +114,7 @@ void tst_filelists::hiddenFilesAndFolders()
     QVERIFY(!texts.contains(".cache"));
 }
 
-void tst_filelists::namesThatAreNotUtf8AreNeverListed()
+void TestFileLists::namesThatAreNotUtf8AreNeverListed()
 {
     const QByteArray bad = QFile::encodeName(m_dir.path()) + "/bad\xff\xfe.jpg";
     const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
@@ -126,7 +126,7 @@ void tst_filelists::namesThatAreNotUtf8AreNeverListed()
     QCOMPARE(list.names(), QStringList{QString::fromUtf8("gut-ä.jpg")});
 }
 
-void tst_filelists::changeEventsOnlyOnRealChange()
+void TestFileLists::changeEventsOnlyOnRealChange()
 {
     QDir(m_dir.path()).mkdir("one");
     oc::DirList dirs;
@@ -157,7 +157,7 @@ void tst_filelists::changeEventsOnlyOnRealChange()
     QCOMPARE(driveChange.count(), 0);
 }
 
-void tst_filelists::clickOnIndexChange()
+void TestFileLists::clickOnIndexChange()
 {
     touch("a.jpg");
     touch("b.jpg");
@@ -175,7 +175,7 @@ void tst_filelists::clickOnIndexChange()
     QCOMPARE(list.FileName(), QString());
 }
 
-void tst_filelists::selectAllAndNoneInOneStep()
+void TestFileLists::selectAllAndNoneInOneStep()
 {
     for (int i = 0; i < 50; ++i)
         touch(QString("f%1.txt").arg(i));
@@ -193,7 +193,7 @@ void tst_filelists::selectAllAndNoneInOneStep()
     QCOMPARE(list.SelectedCount(), 0);
 }
 
-void tst_filelists::selectedFlagsFollowTheSelection_data()
+void TestFileLists::selectedFlagsFollowTheSelection_data()
 {
     QTest::addColumn<QList<int>>("rows");
     QTest::newRow("none") << QList<int>{};
@@ -203,7 +203,7 @@ void tst_filelists::selectedFlagsFollowTheSelection_data()
     QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 }
 
-void tst_filelists::selectedFlagsFollowTheSelection()
+void TestFileLists::selectedFlagsFollowTheSelection()
 {
     QFETCH(QList<int>, rows);
     for (int i = 0; i < 10; ++i)
@@ -225,7 +225,7 @@ void tst_filelists::selectedFlagsFollowTheSelection()
     QCOMPARE(list.selectedFlags(), std::vector<bool>(10, false));
 }
 
-void tst_filelists::dirListShowsChainAndSubfolders()
+void TestFileLists::dirListShowsChainAndSubfolders()
 {
     QDir(m_dir.path()).mkpath("x/IMG_10");
     QDir(m_dir.path()).mkpath("x/IMG_2");
@@ -241,7 +241,7 @@ void tst_filelists::dirListShowsChainAndSubfolders()
     QCOMPARE(dirs.Path(), m_dir.path() + "/x/IMG_10");
 }
 
-void tst_filelists::unreadyDriveLeavesListsAlone()
+void TestFileLists::unreadyDriveLeavesListsAlone()
 {
     const QString gone = m_dir.path() + "/not-mounted";
     oc::services().volumes = [gone] { return QList<oc::Volume>{{"/", ""}, {gone, "USB"}}; };
@@ -256,7 +256,7 @@ void tst_filelists::unreadyDriveLeavesListsAlone()
     QCOMPARE(change.count(), 0);
 }
 
-void tst_filelists::driveRemembersLastFolder()
+void TestFileLists::driveRemembersLastFolder()
 {
     QDir(m_dir.path()).mkdir("vol");
     QDir(m_dir.path()).mkpath("vol/deep/er");
@@ -271,7 +271,7 @@ void tst_filelists::driveRemembersLastFolder()
     QCOMPARE(dirs.Path(), vol + "/deep/er");
 }
 
-void tst_filelists::systemDriveTexts()
+void TestFileLists::systemDriveTexts()
 {
     for (const char* t : {"c:", "C:", "c:\\", "C:\\"})
         QVERIFY(oc::isSystemDriveText(t));
@@ -282,7 +282,7 @@ void tst_filelists::systemDriveTexts()
     QCOMPARE(dirs.Path(), QString("/"));
 }
 
-void tst_filelists::freshListsShowTheCurrentFolder()
+void TestFileLists::freshListsShowTheCurrentFolder()
 {
     touch("one.jpg");
     touch("two.jpg");
@@ -307,5 +307,5 @@ void tst_filelists::freshListsShowTheCurrentFolder()
     QCOMPARE(filtered.names(), QStringList{"two.jpg"});
 }
 
-QTEST_MAIN(tst_filelists)
+QTEST_MAIN(TestFileLists)
 #include "tst_filelists.moc"

@@ -54,7 +54,7 @@ class ListsWindow : public oc::Window {
 
 } // namespace
 
-class tst_folderreads : public octest::TestCase {
+class TestFolderReads : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase();
@@ -72,7 +72,7 @@ class tst_folderreads : public octest::TestCase {
 };
 
 // Every kind of name the lists tell apart.
-void tst_folderreads::initTestCase()
+void TestFolderReads::initTestCase()
 {
     m_folder = m_root.filePath("shown");
     QDir d;
@@ -91,14 +91,14 @@ void tst_folderreads::initTestCase()
 }
 
 // Qt cannot name what is not UTF-8, so it cannot remove it either.
-void tst_folderreads::cleanupTestCase()
+void TestFolderReads::cleanupTestCase()
 {
     const QByteArray raw = QFile::encodeName(m_folder);
     ::unlink((raw + "/bad\xff.jpg").constData());
     ::rmdir((raw + "/bad\xfe").constData());
 }
 
-void tst_folderreads::oneReadPerFolderChange_data()
+void TestFolderReads::oneReadPerFolderChange_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("hidden");
@@ -114,7 +114,7 @@ void tst_folderreads::oneReadPerFolderChange_data()
     QTest::newRow("nothing matches") << "*.gif" << false << QStringList{};
 }
 
-void tst_folderreads::oneReadPerFolderChange()
+void TestFolderReads::oneReadPerFolderChange()
 {
     QFETCH(QString, pattern);
     QFETCH(bool, hidden);
@@ -147,7 +147,7 @@ void tst_folderreads::oneReadPerFolderChange()
 
 // The shared read lasts only for the change: whatever happens to the folder
 // afterwards, the next look at it sees.
-void tst_folderreads::laterLooksSeeTheFolderAnew()
+void TestFolderReads::laterLooksSeeTheFolderAnew()
 {
     QTemporaryDir dir;
     octest::writeFile(dir.filePath("one.jpg"), "x");
@@ -173,7 +173,7 @@ void tst_folderreads::laterLooksSeeTheFolderAnew()
 
 // Lists standing on the start-up folder read it when their window is first
 // shown: once for both.
-void tst_folderreads::windowShownReadsItsStartFolderOnce()
+void TestFolderReads::windowShownReadsItsStartFolderOnce()
 {
     const QString old = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_folder));
@@ -188,7 +188,7 @@ void tst_folderreads::windowShownReadsItsStartFolderOnce()
 }
 
 // The lists sort through keys; the order must be naturalLess's, name for name.
-void tst_folderreads::naturalSortKeepsTheNaturalOrder_data()
+void TestFolderReads::naturalSortKeepsTheNaturalOrder_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("numbers, zeros and case")
@@ -229,7 +229,7 @@ void tst_folderreads::naturalSortKeepsTheNaturalOrder_data()
     QTest::newRow("random") << random;
 }
 
-void tst_folderreads::naturalSortKeepsTheNaturalOrder()
+void TestFolderReads::naturalSortKeepsTheNaturalOrder()
 {
     QFETCH(QStringList, names);
     QStringList expected = names;
@@ -239,5 +239,5 @@ void tst_folderreads::naturalSortKeepsTheNaturalOrder()
     QCOMPARE(sorted, expected);
 }
 
-QTEST_MAIN(tst_folderreads)
+QTEST_MAIN(TestFolderReads)
 #include "tst_folderreads.moc"

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QtTest>
 
-class tst_formats : public octest::TestCase {
+class TestFormats : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
@@ -22,7 +22,7 @@ class tst_formats : public octest::TestCase {
     void colours();
 };
 
-void tst_formats::bytes_data()
+void TestFormats::bytes_data()
 {
     QTest::addColumn<qint64>("n");
     QTest::addColumn<QString>("digits");
@@ -33,7 +33,7 @@ void tst_formats::bytes_data()
     QTest::newRow("large") << qint64(5000000000LL) << "5#000#000#000";
 }
 
-void tst_formats::bytes()
+void TestFormats::bytes()
 {
     QFETCH(qint64, n);
     QFETCH(QString, digits);
@@ -41,7 +41,7 @@ void tst_formats::bytes()
     QCOMPARE(oc::FormatBytes(n), digits + " Bytes");
 }
 
-void tst_formats::oleDates_data()
+void TestFormats::oleDates_data()
 {
     QTest::addColumn<QDateTime>("dt");
     QTest::addColumn<double>("ole");
@@ -51,7 +51,7 @@ void tst_formats::oleDates_data()
     QTest::newRow("6am 2026") << QDateTime(QDate(2026, 12, 22), QTime(6, 0)) << 46378.25;
 }
 
-void tst_formats::oleDates()
+void TestFormats::oleDates()
 {
     QFETCH(QDateTime, dt);
     QFETCH(double, ole);
@@ -59,7 +59,7 @@ void tst_formats::oleDates()
     QCOMPARE(oc::fromOleDate(ole), dt);
 }
 
-void tst_formats::generalDateDropsMidnight()
+void TestFormats::generalDateDropsMidnight()
 {
     const QLocale loc = QLocale::system();
     const QDate d(2026, 3, 4);
@@ -70,7 +70,7 @@ void tst_formats::generalDateDropsMidnight()
     QVERIFY2(afternoon.contains("04") && afternoon.contains("05"), qPrintable(afternoon));
 }
 
-void tst_formats::halfEven_data()
+void TestFormats::halfEven_data()
 {
     QTest::addColumn<double>("in");
     QTest::addColumn<double>("out");
@@ -85,14 +85,14 @@ void tst_formats::halfEven_data()
     QTest::newRow("-0.5") << -0.5 << 0.0;
 }
 
-void tst_formats::halfEven()
+void TestFormats::halfEven()
 {
     QFETCH(double, in);
     QFETCH(double, out);
     QCOMPARE(oc::roundHalfEven(in), out);
 }
 
-void tst_formats::int32Overflow()
+void TestFormats::int32Overflow()
 {
     QCOMPARE(oc::toInt32HalfEven(2147483647.4).value(), 2147483647);
     QVERIFY(!oc::toInt32HalfEven(2147483647.6));
@@ -102,7 +102,7 @@ void tst_formats::int32Overflow()
     QVERIFY(!oc::toInt32HalfEven(3000000000.0));
 }
 
-void tst_formats::colours()
+void TestFormats::colours()
 {
     QCOMPARE(oc::toQColor(0x0000FFFF), QColor(255, 255, 0));
     QCOMPARE(oc::toQColor(0x00808080), QColor(128, 128, 128));
@@ -112,5 +112,5 @@ void tst_formats::colours()
     QCOMPARE(oc::twipsRect(120, 3240, 2085, 4770), QRect(8, 216, 139, 318));
 }
 
-QTEST_MAIN(tst_formats)
+QTEST_MAIN(TestFormats)
 #include "tst_formats.moc"

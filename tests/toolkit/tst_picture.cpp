@@ -8,7 +8,7 @@
 #include <QImageWriter>
 #include <QtTest>
 
-class tst_picture : public octest::TestCase {
+class TestPicture : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void himetric_data();
@@ -31,7 +31,7 @@ class tst_picture : public octest::TestCase {
     QTemporaryDir m_dir;
 };
 
-void tst_picture::himetric_data()
+void TestPicture::himetric_data()
 {
     QTest::addColumn<int>("px");
     QTest::addColumn<int>("hm");
@@ -42,14 +42,14 @@ void tst_picture::himetric_data()
     QTest::newRow("0") << 0 << 0;
 }
 
-void tst_picture::himetric()
+void TestPicture::himetric()
 {
     QFETCH(int, px);
     QFETCH(int, hm);
     QCOMPARE(oc::pixelsToHimetric(px), hm);
 }
 
-void tst_picture::formats_data()
+void TestPicture::formats_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("jpg") << "p.jpg";
@@ -65,7 +65,7 @@ void tst_picture::formats_data()
     QTest::newRow("tiff") << "p.tiff";
 }
 
-void tst_picture::formats()
+void TestPicture::formats()
 {
     QFETCH(QString, name);
     const QString path = m_dir.path() + "/" + name;
@@ -86,7 +86,7 @@ void tst_picture::formats()
     QCOMPARE(p.Height(), 5292);
 }
 
-void tst_picture::badFiles_data()
+void TestPicture::badFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QImage img(64, 64, QImage::Format_RGB32);
@@ -102,7 +102,7 @@ void tst_picture::badFiles_data()
     QTest::newRow("huge claimed bmp") << octest::hugeClaimedBmp();
 }
 
-void tst_picture::badFiles()
+void TestPicture::badFiles()
 {
     QFETCH(QByteArray, bytes);
     const QString path = m_dir.path() + "/bad.jpg";
@@ -114,7 +114,7 @@ void tst_picture::badFiles()
 
 // The set-up installs the readers of these; each one missing would hide
 // its files from the lists.
-void tst_picture::furtherTypes()
+void TestPicture::furtherTypes()
 {
     const QStringList types = oc::furtherPictureTypes();
     QCOMPARE(types, QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF", "HEIC", "HEIF", "AVIF"}));
@@ -122,7 +122,7 @@ void tst_picture::furtherTypes()
 
 // A file of each further type cut short, or holding no more than its header,
 // is a picture that cannot be loaded.
-void tst_picture::damagedFurtherTypes_data()
+void TestPicture::damagedFurtherTypes_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QByteArray>("bytes");
@@ -145,7 +145,7 @@ void tst_picture::damagedFurtherTypes_data()
     }
 }
 
-void tst_picture::damagedFurtherTypes()
+void TestPicture::damagedFurtherTypes()
 {
     QFETCH(QString, suffix);
     QFETCH(QByteArray, bytes);
@@ -155,7 +155,7 @@ void tst_picture::damagedFurtherTypes()
     QCOMPARE(oc::LoadPicture(path, QSize(20, 20)).Handle(), 0L);
 }
 
-void tst_picture::largePictureDecodedNoLargerThanShown()
+void TestPicture::largePictureDecodedNoLargerThanShown()
 {
     const QString path = octest::writePicture(m_dir.path() + "/big.jpg", 4000, 3000);
     // Fitted into 480 x 550 it is drawn 480 x 360: an eighth (500 x 375) covers that.
@@ -175,14 +175,14 @@ void tst_picture::largePictureDecodedNoLargerThanShown()
 // it comes out upright, its size the upright picture's. The decoder reduces
 // in the file's orientation, so a wrong turn of the asked size would give a
 // picture the other way round.
-void tst_picture::uprightByOrientation_data()
+void TestPicture::uprightByOrientation_data()
 {
     QTest::addColumn<int>("orientation");
     for (int o = 1; o <= 8; ++o)
         QTest::newRow(qPrintable(QString("orientation %1").arg(o))) << o;
 }
 
-void tst_picture::uprightByOrientation()
+void TestPicture::uprightByOrientation()
 {
     QFETCH(int, orientation);
     const QString path = octest::writeOrientedPhoto(
@@ -209,7 +209,7 @@ void tst_picture::uprightByOrientation()
              QString("red green blue yellow"));
 }
 
-void tst_picture::handlesAreUnique()
+void TestPicture::handlesAreUnique()
 {
     const QString path = octest::writePicture(m_dir.path() + "/h.bmp", 10, 10);
     const oc::Picture a = oc::LoadPicture(path);
@@ -219,7 +219,7 @@ void tst_picture::handlesAreUnique()
     QCOMPARE(oc::Picture(QImage()).Handle(), 0L);
 }
 
-void tst_picture::frameModes_data()
+void TestPicture::frameModes_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QSize>("pic");
@@ -232,7 +232,7 @@ void tst_picture::frameModes_data()
     QTest::newRow("zoom tall") << 3 << QSize(10, 20) << QRect(77, 2, 50, 100);
 }
 
-void tst_picture::frameModes()
+void TestPicture::frameModes()
 {
     QFETCH(int, mode);
     QFETCH(QSize, pic);
@@ -253,5 +253,5 @@ void tst_picture::frameModes()
     QCOMPARE(QColor(shot.pixel(mid)), QColor(Qt::green));
 }
 
-QTEST_MAIN(tst_picture)
+QTEST_MAIN(TestPicture)
 #include "tst_picture.moc"

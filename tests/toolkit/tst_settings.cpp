@@ -9,7 +9,7 @@
 #include <QtTest>
 
 // Values go through a second process: what one run writes, the next reads.
-class tst_settings : public octest::TestCase {
+class TestSettings : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     // A settings folder of this run alone; the child processes inherit it.
@@ -44,7 +44,7 @@ static QString decode(const QString& s)
     return QString::fromUtf8(QByteArray::fromHex(s.toLatin1()));
 }
 
-QString tst_settings::childWrite(const QString& key, const QString& value)
+QString TestSettings::childWrite(const QString& key, const QString& value)
 {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(), {"--write", encode(key), encode(value)});
@@ -52,7 +52,7 @@ QString tst_settings::childWrite(const QString& key, const QString& value)
     return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
 }
 
-void tst_settings::roundTripAcrossProcesses_data()
+void TestSettings::roundTripAcrossProcesses_data()
 {
     QTest::addColumn<QString>("value");
     QTest::newRow("commas") << "a,b, c";
@@ -67,7 +67,7 @@ void tst_settings::roundTripAcrossProcesses_data()
     QTest::newRow("path") << "/home/u/photos/IMG_0001.JPG";
 }
 
-void tst_settings::roundTripAcrossProcesses()
+void TestSettings::roundTripAcrossProcesses()
 {
     QFETCH(QString, value);
     const QString key = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
@@ -79,7 +79,7 @@ void tst_settings::roundTripAcrossProcesses()
     QCOMPARE(file.dir().entryList({"OcTest.ini.unreadable-*"}), QStringList());
 }
 
-void tst_settings::missingKeyGivesDefault()
+void TestSettings::missingKeyGivesDefault()
 {
     QCOMPARE(oc::ReadSetting("OcTestNone", "Settings", "nothing", "dflt"), QString("dflt"));
     oc::WriteSetting("OcTestSome", "Settings", "present", "1");
@@ -87,7 +87,7 @@ void tst_settings::missingKeyGivesDefault()
     QCOMPARE(oc::ReadSetting("OcTestSome", "Other", "present", "d3"), QString("d3"));
 }
 
-void tst_settings::emptyValueIsStoredNotRemoved()
+void TestSettings::emptyValueIsStoredNotRemoved()
 {
     oc::WriteSetting("OcTestEmpty", "pictures", "1", "/a.jpg");
     oc::WriteSetting("OcTestEmpty", "pictures", "1", "");
@@ -97,7 +97,7 @@ void tst_settings::emptyValueIsStoredNotRemoved()
     QVERIFY(f.readAll().contains("1="));
 }
 
-void tst_settings::handEditedFileIsKeptBeforeWrite()
+void TestSettings::handEditedFileIsKeptBeforeWrite()
 {
     const QString path = oc::settingsFilePath("OcTestCorrupt");
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -119,7 +119,7 @@ void tst_settings::handEditedFileIsKeptBeforeWrite()
     QCOMPARE(oc::ReadSetting("OcTestCorrupt", "settings", "delay", "5"), QString("3"));
 }
 
-void tst_settings::handWrittenCommaValueReadsAsText()
+void TestSettings::handWrittenCommaValueReadsAsText()
 {
     const QString path = oc::settingsFilePath("OcTestComma");
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -170,7 +170,7 @@ void handEdit(const QByteArray& text)
 // QSettings judges an INI file one section at a time, when a key of that
 // section is first asked for: wherever the bad line stands, and whatever was
 // read before, the first write keeps the file; every line that parsed stays.
-void tst_settings::unparsableFileIsKeptBeforeTheFirstWrite_data()
+void TestSettings::unparsableFileIsKeptBeforeTheFirstWrite_data()
 {
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<bool>("readFirst");
@@ -181,7 +181,7 @@ void tst_settings::unparsableFileIsKeptBeforeTheFirstWrite_data()
     QTest::newRow("bad line, nothing read first") << badInA << false;
 }
 
-void tst_settings::unparsableFileIsKeptBeforeTheFirstWrite()
+void TestSettings::unparsableFileIsKeptBeforeTheFirstWrite()
 {
     QFETCH(QByteArray, original);
     QFETCH(bool, readFirst);
@@ -199,7 +199,7 @@ void tst_settings::unparsableFileIsKeptBeforeTheFirstWrite()
     QCOMPARE(unparsableCopies().size(), 1);
 }
 
-void tst_settings::cleanFileIsNotCopied()
+void TestSettings::cleanFileIsNotCopied()
 {
     handEdit("[a]\nx=1\n");
     oc::WriteSetting(Unparsable, "a", "y", "2");
@@ -209,7 +209,7 @@ void tst_settings::cleanFileIsNotCopied()
 
 // A second hand edit while the program runs gets a copy of its own; the
 // first copy stays as it was.
-void tst_settings::eachUnparsableVersionGetsItsOwnCopy()
+void TestSettings::eachUnparsableVersionGetsItsOwnCopy()
 {
     const QByteArray first = "[a]\nx=1\nfirst bad line\n";
     handEdit(first);
@@ -232,7 +232,7 @@ void tst_settings::eachUnparsableVersionGetsItsOwnCopy()
 // Whatever a rewrite would not give back line for line (bytes that are not
 // UTF-8, comments, lines QSettings cannot parse or spells differently) is kept
 // in a copy before the first write; a file as the program writes it is not.
-void tst_settings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
+void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
 {
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<bool>("kept");
@@ -265,7 +265,7 @@ void tst_settings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
         << contents(oc::settingsFilePath("OcTestOwn")) << false;
 }
 
-void tst_settings::handEditedFileIsKeptWhenARewriteWouldChangeIt()
+void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt()
 {
     QFETCH(QByteArray, original);
     QFETCH(bool, kept);
@@ -281,7 +281,7 @@ void tst_settings::handEditedFileIsKeptWhenARewriteWouldChangeIt()
 
 // Within a command the store looks at its file once and writes it once, at
 // the end of the outermost command.
-void tst_settings::commandLooksAtTheFileOnceAndWritesAtItsEnd()
+void TestSettings::commandLooksAtTheFileOnceAndWritesAtItsEnd()
 {
     handEdit("[s]\nk=1\n");
     const QString file = unparsableFile();
@@ -308,7 +308,7 @@ void tst_settings::commandLooksAtTheFileOnceAndWritesAtItsEnd()
     QVERIFY(contents(file).contains("c=z"));
 }
 
-void tst_settings::highestNumberedKey_data()
+void TestSettings::highestNumberedKey_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<qint64>("highest");
@@ -320,7 +320,7 @@ void tst_settings::highestNumberedKey_data()
     QTest::newRow("large") << QByteArray("[pictures]\n2147483648=a\n") << qint64(2147483648);
 }
 
-void tst_settings::highestNumberedKey()
+void TestSettings::highestNumberedKey()
 {
     QFETCH(QByteArray, file);
     QFETCH(qint64, highest);
@@ -336,7 +336,7 @@ int main(int argc, char** argv)
         return 0;
     }
     QCoreApplication app(argc, argv);
-    tst_settings t;
+    TestSettings t;
     return QTest::qExec(&t, argc, argv);
 }
 

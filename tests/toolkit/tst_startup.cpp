@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QtTest>
 
-class tst_startup : public octest::TestCase {
+class TestStartup : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void displayMissing_data();
@@ -18,7 +18,7 @@ class tst_startup : public octest::TestCase {
     void pluginFolders();
 };
 
-void tst_startup::displayMissing_data()
+void TestStartup::displayMissing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
@@ -75,7 +75,7 @@ void tst_startup::displayMissing_data()
                                                << "" << true;
 }
 
-void tst_startup::displayMissing()
+void TestStartup::displayMissing()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, platform);
@@ -89,7 +89,7 @@ void tst_startup::displayMissing()
     QCOMPARE(oc::displayMissing(arguments, env), missing);
 }
 
-void tst_startup::programFolder_data()
+void TestStartup::programFolder_data()
 {
     // bin/ beside share/ocellan, as installed; the help page or the default
     // picture beside the program decides.
@@ -102,7 +102,7 @@ void tst_startup::programFolder_data()
     QTest::newRow("installed: the data folder") << false << false << "share/ocellan";
 }
 
-void tst_startup::programFolder()
+void TestStartup::programFolder()
 {
     QFETCH(bool, helpBesideProgram);
     QFETCH(bool, pictureBesideProgram);
@@ -116,7 +116,7 @@ void tst_startup::programFolder()
     QCOMPARE(oc::programFolderFor(dir.path() + "/bin"), dir.path() + "/" + expected);
 }
 
-void tst_startup::pluginFolders()
+void TestStartup::pluginFolders()
 {
     // The build tree and a copied folder keep the plugins beside the
     // program (bin/imageformats); installed, they are in lib/ocellan.
@@ -124,5 +124,5 @@ void tst_startup::pluginFolders()
              QStringList({"/opt/x/usr/bin", "/opt/x/usr/lib/ocellan"}));
 }
 
-QTEST_MAIN(tst_startup)
+QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -69,7 +69,7 @@ class First : public Counting {};
 class Second : public Counting {};
 } // namespace
 
-class tst_windows : public octest::TestCase {
+class TestWindows : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init()
@@ -99,7 +99,7 @@ class tst_windows : public octest::TestCase {
     std::optional<octest::WindowFixture> m_windows;
 };
 
-void tst_windows::loadedHiddenOnFirstReferenceInLoadOrder()
+void TestWindows::loadedHiddenOnFirstReferenceInLoadOrder()
 {
     WinA* a = oc::Windows::get<WinA>();
     QCOMPARE(g_log, QStringList({"A load", "B load"}));
@@ -111,7 +111,7 @@ void tst_windows::loadedHiddenOnFirstReferenceInLoadOrder()
     QCOMPARE(g_log.size(), 2);
 }
 
-void tst_windows::closeRequestCanBeRefused()
+void TestWindows::closeRequestCanBeRefused()
 {
     Refuser* r = oc::Windows::get<Refuser>();
     r->Show();
@@ -125,7 +125,7 @@ void tst_windows::closeRequestCanBeRefused()
     QVERIFY(!oc::Windows::isLoaded<Refuser>());
 }
 
-void tst_windows::lastUnloadEndsProgram()
+void TestWindows::lastUnloadEndsProgram()
 {
     oc::Windows::get<WinB>();
     Refuser* r = oc::Windows::get<Refuser>();
@@ -140,7 +140,7 @@ void tst_windows::lastUnloadEndsProgram()
     QCOMPARE(g_log.count("B load"), 2);
 }
 
-void tst_windows::startUpWindowHiddenByItsLoadStep()
+void TestWindows::startUpWindowHiddenByItsLoadStep()
 {
     HidesItself* h = oc::Windows::startUp<HidesItself>();
     QVERIFY(!h->isVisible());
@@ -148,7 +148,7 @@ void tst_windows::startUpWindowHiddenByItsLoadStep()
     QVERIFY(b->isVisible());
 }
 
-void tst_windows::endProgramHookRecords()
+void TestWindows::endProgramHookRecords()
 {
     octest::EndProgramRecorder end;
     QVERIFY(!end.ended());
@@ -157,7 +157,7 @@ void tst_windows::endProgramHookRecords()
     QCOMPARE(end.count(), 1);
 }
 
-void tst_windows::activateRunsOnEachShowingAndOnSwitchingWindows()
+void TestWindows::activateRunsOnEachShowingAndOnSwitchingWindows()
 {
     auto* a = oc::Windows::get<First>();
     auto* b = oc::Windows::get<Second>();
@@ -176,7 +176,7 @@ void tst_windows::activateRunsOnEachShowingAndOnSwitchingWindows()
     QTRY_COMPARE(a->activations, 3);
 }
 
-void tst_windows::focusComingBackToTheSameWindowRunsNothing()
+void TestWindows::focusComingBackToTheSameWindowRunsNothing()
 {
     auto* a = oc::Windows::get<First>();
     a->Show();
@@ -199,7 +199,7 @@ void tst_windows::focusComingBackToTheSameWindowRunsNothing()
     QCOMPARE(a->activations, 1);
 }
 
-void tst_windows::normalStateAfterMaximisedStart_data()
+void TestWindows::normalStateAfterMaximisedStart_data()
 {
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("height");
@@ -210,7 +210,7 @@ void tst_windows::normalStateAfterMaximisedStart_data()
     QTest::newRow("maximised again and back") << 11880.0 << 8310.0 << true << 2;
 }
 
-void tst_windows::normalStateAfterMaximisedStart()
+void TestWindows::normalStateAfterMaximisedStart()
 {
     QFETCH(double, width);
     QFETCH(double, height);
@@ -237,7 +237,7 @@ void tst_windows::normalStateAfterMaximisedStart()
     }
 }
 
-void tst_windows::fixedBorderKeepsTheCloseButtonOnly_data()
+void TestWindows::fixedBorderKeepsTheCloseButtonOnly_data()
 {
     QTest::addColumn<oc::Window::FixedBorder>("border");
     QTest::addColumn<Qt::WindowType>("type");
@@ -245,7 +245,7 @@ void tst_windows::fixedBorderKeepsTheCloseButtonOnly_data()
     QTest::newRow("dialog") << oc::Window::FixedBorder::Dialog << Qt::Dialog;
 }
 
-void tst_windows::fixedBorderKeepsTheCloseButtonOnly()
+void TestWindows::fixedBorderKeepsTheCloseButtonOnly()
 {
     QFETCH(oc::Window::FixedBorder, border);
     QFETCH(Qt::WindowType, type);
@@ -262,5 +262,5 @@ void tst_windows::fixedBorderKeepsTheCloseButtonOnly()
     QCOMPARE(w.minimumSize(), w.maximumSize());
 }
 
-QTEST_MAIN(tst_windows)
+QTEST_MAIN(TestWindows)
 #include "tst_windows.moc"

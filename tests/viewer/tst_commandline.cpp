@@ -25,7 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class tst_commandline : public octest::TestCase {
+class TestCommandLine : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -50,7 +50,7 @@ class tst_commandline : public octest::TestCase {
 // a picture inside), notes.txt (not a picture type), secret.jpg (unreadable),
 // sub/one.jpg. root/locked: a folder nobody may list. root/link: a link to
 // pics/sub.
-void tst_commandline::init()
+void TestCommandLine::init()
 {
     m_dir.emplace();
     m_root = m_dir->path();
@@ -77,7 +77,7 @@ void tst_commandline::init()
     m_windows.emplace();
 }
 
-void tst_commandline::cleanup()
+void TestCommandLine::cleanup()
 {
     m_windows.reset();
     QDir::setCurrent(m_oldCurrent);
@@ -87,7 +87,7 @@ void tst_commandline::cleanup()
     TestCase::cleanup();
 }
 
-void tst_commandline::openPath_data()
+void TestCommandLine::openPath_data()
 {
     // folder: where the lists end ("prog" is where start-up put them);
     // mode -1: the default picture still stretched from start-up.
@@ -153,7 +153,7 @@ void tst_commandline::openPath_data()
                                         << "pics/secret.jpg: Permission denied" << none << false;
 }
 
-void tst_commandline::openPath()
+void TestCommandLine::openPath()
 {
     QFETCH(QString, path);
     QFETCH(QString, folder);
@@ -227,7 +227,7 @@ class FirstPaints : public QObject {
 
 // Started on a picture, the window is drawn with its lists on the picture's
 // folder, its menus and the blank frame before the decode begins.
-void tst_commandline::pictureFollowsTheFirstPaint()
+void TestCommandLine::pictureFollowsTheFirstPaint()
 {
     Main* m = oc::Windows::startUp<Main>();
     FirstPaints paints(m);
@@ -246,7 +246,7 @@ void tst_commandline::pictureFollowsTheFirstPaint()
     QCOMPARE(frame->Picture().pixelSize(), QSize(100, 80));
 }
 
-void tst_commandline::pathBytes_data()
+void TestCommandLine::pathBytes_data()
 {
     // pics holds "coll\xff.jpg" (not UTF-8) beside "coll\xef\xbf\xbd.jpg", the
     // name the first one's lossy decoding would give; "dir\xff" is a folder.
@@ -275,7 +275,7 @@ void tst_commandline::pathBytes_data()
                                         << "prog" << QString();
 }
 
-void tst_commandline::pathBytes()
+void TestCommandLine::pathBytes()
 {
     QFETCH(QByteArray, argument);
     QFETCH(bool, dashes);
@@ -332,7 +332,7 @@ void tst_commandline::pathBytes()
     QTRY_COMPARE(frame->Picture().pixelSize(), current.isEmpty() ? QSize(64, 48) : QSize(50, 50));
 }
 
-void tst_commandline::programRun_data()
+void TestCommandLine::programRun_data()
 {
     // display: "none" (no DISPLAY, no WAYLAND_DISPLAY, no platform) or
     // "offscreen"; running: the program must still be running once stderr
@@ -385,7 +385,7 @@ void tst_commandline::programRun_data()
         << "^picturade: takes no arguments, but was given \"a.jpg\"" << false;
 }
 
-void tst_commandline::programRun()
+void TestCommandLine::programRun()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
@@ -431,5 +431,5 @@ void tst_commandline::programRun()
     QCOMPARE(proc.exitCode(), status);
 }
 
-QTEST_MAIN(tst_commandline)
+QTEST_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -3,14 +3,14 @@
 #include "testcase.h"
 #include <QtTest>
 
-class tst_fitrule : public octest::TestCase {
+class TestFitRule : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void rule_data();
     void rule();
 };
 
-void tst_fitrule::rule_data()
+void TestFitRule::rule_data()
 {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
@@ -25,7 +25,7 @@ void tst_fitrule::rule_data()
     QTest::newRow("empty picture") << 0 << 0 << 0;
 }
 
-void tst_fitrule::rule()
+void TestFitRule::rule()
 {
     QFETCH(int, w);
     QFETCH(int, h);
@@ -33,5 +33,5 @@ void tst_fitrule::rule()
     QCOMPARE(PictureFitMode(7215, 8295, w, h), mode);
 }
 
-QTEST_APPLESS_MAIN(tst_fitrule)
+QTEST_APPLESS_MAIN(TestFitRule)
 #include "tst_fitrule.moc"

@@ -28,7 +28,7 @@
 
 // The main window over a program folder of the test's own, with the default
 // picture and a few pictures beside the program.
-class tst_main : public octest::TestCase {
+class TestMain : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -55,7 +55,7 @@ class tst_main : public octest::TestCase {
     std::optional<octest::WindowFixture> m_windows;
 };
 
-void tst_main::init()
+void TestMain::init()
 {
     m_dir.emplace();
     QDir(m_dir->path()).mkdir("images");
@@ -65,19 +65,19 @@ void tst_main::init()
     m_windows.emplace();
 }
 
-void tst_main::cleanup()
+void TestMain::cleanup()
 {
     m_windows.reset();
     m_dir.reset();
     TestCase::cleanup();
 }
 
-Main* tst_main::start()
+Main* TestMain::start()
 {
     return oc::Windows::startUp<Main>();
 }
 
-void tst_main::startUp()
+void TestMain::startUp()
 {
     octest::writePicture(m_dir->path() + "/a.jpg", 20, 20);
     Main* m = start();
@@ -115,7 +115,7 @@ void tst_main::startUp()
     QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
-void tst_main::menus_data()
+void TestMain::menus_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -174,7 +174,7 @@ void tst_main::menus_data()
                               << "Ctrl+H" << true;
 }
 
-void tst_main::menus()
+void TestMain::menus()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
@@ -194,7 +194,7 @@ void tst_main::menus()
                                "&LoadThumbs", "&Clear Image", "&Picturade", "&Help"}));
 }
 
-void tst_main::listsFollowEachOther()
+void TestMain::listsFollowEachOther()
 {
     QDir(m_dir->path()).mkpath("vol/pics");
     octest::writePicture(m_dir->path() + "/vol/pics/p.bmp", 8, 8);
@@ -222,7 +222,7 @@ void tst_main::listsFollowEachOther()
     QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
-void tst_main::filters_data()
+void TestMain::filters_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("listed");
@@ -231,7 +231,7 @@ void tst_main::filters_data()
     QTest::newRow("jpg") << "mnuJPG" << QStringList{"d.jpg", "E.JPG"};
 }
 
-void tst_main::filters()
+void TestMain::filters()
 {
     QFETCH(QString, entry);
     QFETCH(QStringList, listed);
@@ -253,7 +253,7 @@ void tst_main::filters()
     QCOMPARE(c.File1->Pattern(), QString("*.dib"));
 }
 
-void tst_main::clickShowsPictureThroughFitRule()
+void TestMain::clickShowsPictureThroughFitRule()
 {
     octest::writePicture(m_dir->path() + "/big.jpg", 300, 200);
     octest::writePicture(m_dir->path() + "/small.bmp", 272, 300);
@@ -270,7 +270,7 @@ void tst_main::clickShowsPictureThroughFitRule()
 
 // A phone's photo, HEIC or AVIF, is listed at start-up and shown upright
 // through the fit rule: at its own size (mode 0) or zoomed to the frame (3).
-void tst_main::heifPicturesListedAndShown_data()
+void TestMain::heifPicturesListedAndShown_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<octest::HeifCoding>("coding");
@@ -287,7 +287,7 @@ void tst_main::heifPicturesListedAndShown_data()
                                  << 0;
 }
 
-void tst_main::heifPicturesListedAndShown()
+void TestMain::heifPicturesListedAndShown()
 {
     QFETCH(QString, name);
     QFETCH(octest::HeifCoding, coding);
@@ -308,7 +308,7 @@ void tst_main::heifPicturesListedAndShown()
     QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
-void tst_main::clickOnBadFile_data()
+void TestMain::clickOnBadFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QImage img(300, 300, QImage::Format_RGB32);
@@ -324,7 +324,7 @@ void tst_main::clickOnBadFile_data()
     QTest::newRow("claims 60000 x 60000") << octest::hugeClaimedBmp();
 }
 
-void tst_main::clickOnBadFile()
+void TestMain::clickOnBadFile()
 {
     QFETCH(QByteArray, bytes);
     octest::writeFile(m_dir->path() + "/bad.jpg", bytes);
@@ -341,7 +341,7 @@ void tst_main::clickOnBadFile()
     QVERIFY(oc::Windows::isLoaded<Main>());
 }
 
-void tst_main::truncatedPhotoShowsWhatCouldBeRead()
+void TestMain::truncatedPhotoShowsWhatCouldBeRead()
 {
     // Like a photo cut short by an interrupted copy: its top part decodes.
     QImage img(400, 300, QImage::Format_RGB32);
@@ -358,7 +358,7 @@ void tst_main::truncatedPhotoShowsWhatCouldBeRead()
     QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
-void tst_main::exitEndsAtOnce()
+void TestMain::exitEndsAtOnce()
 {
     Main* m = start();
     const octest::MainControls c(m);
@@ -373,7 +373,7 @@ void tst_main::exitEndsAtOnce()
     QVERIFY(oc::Windows::isLoaded<FileRenamer>());
 }
 
-void tst_main::closeBoxEndsProgram()
+void TestMain::closeBoxEndsProgram()
 {
     Main* m = start();
     const octest::MainControls c(m);
@@ -382,7 +382,7 @@ void tst_main::closeBoxEndsProgram()
     QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
-void tst_main::missingDefaultPictureStillOpens()
+void TestMain::missingDefaultPictureStillOpens()
 {
     QFile::remove(m_dir->path() + "/images/Lab.jpg");
     Main* m = start();
@@ -395,5 +395,5 @@ void tst_main::missingDefaultPictureStillOpens()
     QVERIFY(!m_windows->end().ended());
 }
 
-QTEST_MAIN(tst_main)
+QTEST_MAIN(TestMain)
 #include "tst_main.moc"

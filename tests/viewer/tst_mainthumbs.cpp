@@ -25,7 +25,7 @@
 
 // LoadThumbs and the strip's clicks in the real main window, over folders of
 // the test's own.
-class tst_mainthumbs : public octest::TestCase {
+class TestMainThumbs : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -58,7 +58,7 @@ class tst_mainthumbs : public octest::TestCase {
     std::optional<octest::WindowFixture> m_windows;
 };
 
-void tst_mainthumbs::init()
+void TestMainThumbs::init()
 {
     m_dir.emplace();
     QDir(m_dir->path()).mkdir("images");
@@ -68,34 +68,34 @@ void tst_mainthumbs::init()
     m_windows.emplace();
 }
 
-void tst_mainthumbs::cleanup()
+void TestMainThumbs::cleanup()
 {
     m_windows.reset();
     m_dir.reset();
     TestCase::cleanup();
 }
 
-Main* tst_mainthumbs::start()
+Main* TestMainThumbs::start()
 {
     Main* m = oc::Windows::startUp<Main>();
     if (!QTest::qWaitForWindowExposed(m)) qWarning("Main not exposed");
     return m;
 }
 
-QString tst_mainthumbs::folder(const QString& name)
+QString TestMainThumbs::folder(const QString& name)
 {
     const QString path = m_dir->path() + "/" + name;
     QDir().mkpath(path);
     return path;
 }
 
-void tst_mainthumbs::loadFolder(const octest::MainControls& c, const QString& folder)
+void TestMainThumbs::loadFolder(const octest::MainControls& c, const QString& folder)
 {
     c.Dir1->setPath(folder);
     QCOMPARE(c.File1->Path(), folder);
 }
 
-QStringList tst_mainthumbs::captions(const octest::MainControls& c) const
+QStringList TestMainThumbs::captions(const octest::MainControls& c) const
 {
     QStringList rows;
     for (int i = 1; i <= c.tb->upperBound(); ++i)
@@ -103,7 +103,7 @@ QStringList tst_mainthumbs::captions(const octest::MainControls& c) const
     return rows;
 }
 
-void tst_mainthumbs::stripIsDockedWithItsStoredValues()
+void TestMainThumbs::stripIsDockedWithItsStoredValues()
 {
     Main* m = start();
     const octest::MainControls c(m);
@@ -117,7 +117,9 @@ void tst_mainthumbs::stripIsDockedWithItsStoredValues()
     QCOMPARE(tb->ThumbBorder(), 5);
     QCOMPARE(tb->ColorLight(), oc::SysScrollBar);
     QCOMPARE(tb->ColorDark(), oc::SysScrollBar);
-    QCOMPARE(tb->ownBackColor(), oc::SysButtonFace);
+    // Its own background shows in the band left of the rows.
+    QCOMPARE(tb->grab(QRect(1, 1, 1, 1)).toImage().pixelColor(0, 0),
+             oc::toQColor(oc::SysButtonFace));
     QCOMPARE(octest::stripScrollBar(tb)->singleStep(), 65);
     QCOMPARE(octest::stripScrollBar(tb)->geometry(), QRect(131, 0, 18, tb->height()));
     QCOMPARE(octest::rowsPane(tb)->geometry(), QRect(3, 0, 131, tb->height()));
@@ -133,7 +135,7 @@ void tst_mainthumbs::stripIsDockedWithItsStoredValues()
     QCOMPARE(tb->x() + tb->width(), m->client()->width());
 }
 
-void tst_mainthumbs::fillsOneRowPerFileInListOrder()
+void TestMainThumbs::fillsOneRowPerFileInListOrder()
 {
     const QString dir = folder("pics");
     for (const char* n : {"IMG_10.jpg", "IMG_2.JPG", "a.bmp", "skip.txt"})
@@ -173,7 +175,7 @@ void tst_mainthumbs::fillsOneRowPerFileInListOrder()
     QCOMPARE(c.tb->RunningHeight(), 4 * 65);
 }
 
-void tst_mainthumbs::onePictureOneRow()
+void TestMainThumbs::onePictureOneRow()
 {
     const QString dir = folder("one");
     octest::writePicture(dir + "/only.jpg", 10, 10);
@@ -185,7 +187,7 @@ void tst_mainthumbs::onePictureOneRow()
     QVERIFY(octest::stripScrollBar(c.tb)->isHidden());
 }
 
-void tst_mainthumbs::emptyListClearsTheStrip()
+void TestMainThumbs::emptyListClearsTheStrip()
 {
     const QString full = folder("full");
     for (int i = 0; i < 20; ++i)
@@ -203,7 +205,7 @@ void tst_mainthumbs::emptyListClearsTheStrip()
     QCOMPARE(octest::rowsPane(c.tb)->keptDrawing().stepCount(), 0);
 }
 
-void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
+void TestMainThumbs::damagedPictureGetsTextsWithoutThumbnail()
 {
     const QString dir = folder("damaged");
     octest::writePicture(dir + "/a.bmp", 30, 30, Qt::red);
@@ -236,7 +238,7 @@ void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
     QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
-void tst_mainthumbs::fileVanishingMidRunIsPassedOver()
+void TestMainThumbs::fileVanishingMidRunIsPassedOver()
 {
     const QString dir = folder("vanish");
     for (const char* n : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
@@ -253,7 +255,7 @@ void tst_mainthumbs::fileVanishingMidRunIsPassedOver()
     QVERIFY(!m_windows->end().ended());
 }
 
-void tst_mainthumbs::shorterListMidRunStopsThere()
+void TestMainThumbs::shorterListMidRunStopsThere()
 {
     const QString a = folder("a"), b = folder("b");
     for (int i = 1; i <= 5; ++i)
@@ -271,7 +273,7 @@ void tst_mainthumbs::shorterListMidRunStopsThere()
     QCOMPARE(c.tb->entry(2).ThumbPath, oc::fullPath(b, "b2.jpg"));
 }
 
-void tst_mainthumbs::loadThumbsDuringItsOwnYieldRunsOnce()
+void TestMainThumbs::loadThumbsDuringItsOwnYieldRunsOnce()
 {
     const QString dir = folder("again");
     for (int i = 1; i <= 6; ++i)
@@ -292,7 +294,7 @@ void tst_mainthumbs::loadThumbsDuringItsOwnYieldRunsOnce()
              (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"}));
 }
 
-void tst_mainthumbs::rowClickedWhileFillingShowsItsPicture()
+void TestMainThumbs::rowClickedWhileFillingShowsItsPicture()
 {
     const QString dir = folder("busy");
     octest::writePicture(dir + "/a.bmp", 50, 40, Qt::red);
@@ -320,7 +322,7 @@ void tst_mainthumbs::rowClickedWhileFillingShowsItsPicture()
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(50, 40));
 }
 
-void tst_mainthumbs::windowUnloadedDuringAYieldEndsTheRun()
+void TestMainThumbs::windowUnloadedDuringAYieldEndsTheRun()
 {
     // As when the media window, shown from a yield, is closed and takes the
     // main window with it: the window goes while its run is still adding rows.
@@ -344,7 +346,7 @@ void tst_mainthumbs::windowUnloadedDuringAYieldEndsTheRun()
     QVERIFY(!m_windows->end().ended());
 }
 
-void tst_mainthumbs::pictureShowIsNotDisturbed()
+void TestMainThumbs::pictureShowIsNotDisturbed()
 {
     const QString dir = folder("show");
     for (int i = 1; i <= 5; ++i)
@@ -370,7 +372,7 @@ void tst_mainthumbs::pictureShowIsNotDisturbed()
     QCOMPARE(shown(), QString("p5.jpg"));
 }
 
-void tst_mainthumbs::clickShowsPictureThroughFitRule_data()
+void TestMainThumbs::clickShowsPictureThroughFitRule_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("mode");
@@ -380,7 +382,7 @@ void tst_mainthumbs::clickShowsPictureThroughFitRule_data()
     QTest::newRow("too high only: zoom") << QSize(100, 340) << 3;
 }
 
-void tst_mainthumbs::clickShowsPictureThroughFitRule()
+void TestMainThumbs::clickShowsPictureThroughFitRule()
 {
     QFETCH(QSize, size);
     const QString dir = folder("fit");
@@ -395,7 +397,7 @@ void tst_mainthumbs::clickShowsPictureThroughFitRule()
     QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
-void tst_mainthumbs::clickAnywhereAcrossTheRowSelectsIt()
+void TestMainThumbs::clickAnywhereAcrossTheRowSelectsIt()
 {
     const QString dir = folder("across");
     octest::writePicture(dir + "/1.bmp", 30, 30, Qt::red);
@@ -415,7 +417,7 @@ void tst_mainthumbs::clickAnywhereAcrossTheRowSelectsIt()
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(31, 30));
 }
 
-void tst_mainthumbs::rowsOutliveAChangeOfFolder()
+void TestMainThumbs::rowsOutliveAChangeOfFolder()
 {
     const QString a = folder("first"), b = folder("second");
     octest::writePicture(a + "/keep.bmp", 33, 22, Qt::red);
@@ -431,7 +433,7 @@ void tst_mainthumbs::rowsOutliveAChangeOfFolder()
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(33, 22));
 }
 
-void tst_mainthumbs::clickOnVanishedPictureKeepsRunning()
+void TestMainThumbs::clickOnVanishedPictureKeepsRunning()
 {
     const QString dir = folder("gone");
     octest::writePicture(dir + "/x.bmp", 20, 20);
@@ -447,7 +449,7 @@ void tst_mainthumbs::clickOnVanishedPictureKeepsRunning()
     QVERIFY(!m_windows->end().ended());
 }
 
-void tst_mainthumbs::fortyThousandFiles()
+void TestMainThumbs::fortyThousandFiles()
 {
     // Past any 16-bit position: every file gets its row, the last one too.
     const QString dir = folder("many");
@@ -480,7 +482,7 @@ void tst_mainthumbs::fortyThousandFiles()
 
 // Leaving the maximised state shrinks the strip; scrolling still reaches
 // the last of its rows, drawn.
-void tst_mainthumbs::everyRowReachableAfterARestore()
+void TestMainThumbs::everyRowReachableAfterARestore()
 {
     const QString dir = folder("thirty");
     for (int i = 1; i < 30; ++i)
@@ -507,5 +509,5 @@ void tst_mainthumbs::everyRowReachableAfterARestore()
              qPrintable(drawn.name())); // blue, give or take the JPEG's rounding
 }
 
-QTEST_MAIN(tst_mainthumbs)
+QTEST_MAIN(TestMainThumbs)
 #include "tst_mainthumbs.moc"

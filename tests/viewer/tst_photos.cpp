@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Today's photos in the viewer: turned upright by their EXIF orientation in
-// the frame and the strip, the further picture types listed and shown, their
-// damaged files refused, and the strip's thumbnails kept at the screen's own
-// pixels.
+// the frame and the strip, shown in the colours their profile gives them,
+// the further picture types listed and shown, their damaged files refused,
+// and the strip's thumbnails kept at the screen's own pixels.
+#include "colourphoto.h"
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "rowgeometry.h"
@@ -12,12 +13,15 @@
 #include "thumbpane.h"
 #include "windowfixture.h"
 #include <QBuffer>
+#include <QClipboard>
+#include <QDirIterator>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
-class tst_photos : public octest::TestCase {
+class TestPhotos : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void init();
@@ -25,6 +29,8 @@ class tst_photos : public octest::TestCase {
     void uprightInTheFrameAndTheStrip_data();
     void uprightInTheFrameAndTheStrip();
     void furtherTypesListedAndShown();
+    void coloursAsTheProfileSays_data();
+    void coloursAsTheProfileSays();
     void damagedFurtherTypesAreRefused_data();
     void damagedFurtherTypesAreRefused();
     void thumbnailsAtTheScreensOwnPixels();
@@ -38,7 +44,7 @@ class tst_photos : public octest::TestCase {
     std::optional<octest::WindowFixture> m_windows;
 };
 
-void tst_photos::init()
+void TestPhotos::init()
 {
     m_dir.emplace();
     QDir().mkpath(pictures());
@@ -47,27 +53,27 @@ void tst_photos::init()
     m_windows.emplace();
 }
 
-void tst_photos::cleanup()
+void TestPhotos::cleanup()
 {
     m_windows.reset();
     m_dir.reset();
     octest::TestCase::cleanup();
 }
 
-Main* tst_photos::start()
+Main* TestPhotos::start()
 {
     Main* m = octest::openMain(m_dir->path() + "/program", pictures());
     if (!QTest::qWaitForWindowExposed(m)) qWarning("Main not exposed");
     return m;
 }
 
-QRect tst_photos::thumbPlace(const octest::MainControls& c, int n) const
+QRect TestPhotos::thumbPlace(const octest::MainControls& c, int n) const
 {
     const oc::RowGeometry g{c.tb->ThumbWidth(), c.tb->ThumbHeight(), c.tb->ThumbBorder()};
     return g.thumbRect(n).toRect();
 }
 
-void tst_photos::uprightInTheFrameAndTheStrip_data()
+void TestPhotos::uprightInTheFrameAndTheStrip_data()
 {
     QTest::addColumn<int>("orientation");
     for (int o = 1; o <= 8; ++o)
@@ -76,7 +82,7 @@ void tst_photos::uprightInTheFrameAndTheStrip_data()
 
 // A photo wider than high, taken each of the eight ways: the frame shows it
 // upright, sized as the upright picture, and so does its thumbnail.
-void tst_photos::uprightInTheFrameAndTheStrip()
+void TestPhotos::uprightInTheFrameAndTheStrip()
 {
     QFETCH(int, orientation);
     octest::writeOrientedPhoto(pictures() + "/photo.jpg", orientation, QSize(800, 480));
@@ -102,7 +108,7 @@ void tst_photos::uprightInTheFrameAndTheStrip()
 
 // PNG, JPEG, WebP and TIFF files are listed at start-up beside the classic
 // types, each shown in the frame and the strip.
-void tst_photos::furtherTypesListedAndShown()
+void TestPhotos::furtherTypesListedAndShown()
 {
     const QStringList names = {"a.png", "b.JPEG", "c.webp", "d.tif", "e.TIFF", "f.jpg"};
     for (const QString& name : names) {
@@ -131,7 +137,81 @@ void tst_photos::furtherTypesListedAndShown()
     }
 }
 
-void tst_photos::damagedFurtherTypesAreRefused_data()
+void TestPhotos::coloursAsTheProfileSays_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("JPEG") << "jpg" << QByteArray("jpeg");
+    QTest::newRow("PNG") << "png" << QByteArray("png");
+    QTest::newRow("TIFF") << "tif" << QByteArray("tiff");
+    QTest::newRow("WebP") << "webp" << QByteArray("webp");
+}
+
+// Pixels of (200, 30, 30) under a profile whose red and green primaries are
+// swapped mean green: so they are shown in the frame, the strip, the folder
+// show and on the clipboard, and so they are kept in the shared cache. The
+// same pixels without a profile stay red.
+void TestPhotos::coloursAsTheProfileSays()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, format);
+    const QByteArray swapped = octest::colordProfile("SwappedRedAndGreen.icc");
+    QVERIFY2(!swapped.isEmpty(), "colord-data is not installed");
+    QImage pixels(120, 90, QImage::Format_RGB32);
+    pixels.fill(QColor(200, 30, 30));
+    octest::writeWithProfile(pictures() + "/plain." + suffix, format, pixels, {});
+    octest::writeWithProfile(pictures() + "/swapped." + suffix, format, pixels, swapped);
+    const QColor red(200, 30, 30), green(30, 200, 30);
+    const QList<QColor> expected{red, green};
+    const auto seen = [](const QImage& image, const QRect& where) {
+        return image.pixelColor(where.center());
+    };
+
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), (QStringList{"plain." + suffix, "swapped." + suffix}));
+    for (int i = 0; i < 2; ++i) {
+        c.File1->setListIndex(i);
+        const QColor got = seen(c.Image1->grab().toImage(), c.Image1->pictureRect());
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    octest::choose(m, "mnuCut");
+    const QImage cut = QGuiApplication::clipboard()->image();
+    QCOMPARE(cut.size(), QSize(120, 90));
+    QVERIFY2(octest::near(cut.pixelColor(60, 45), green, 3),
+             qPrintable(cut.pixelColor(60, 45).name()));
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    for (int i = 0; i < 2; ++i) {
+        const QColor got = seen(rows, thumbPlace(c, i + 1));
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    int kept = 0;
+    QDirIterator entries(m_dir->path() + "/cache/thumbnails", {"*.png"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QImage entry(entries.next());
+        if (entries.filePath().contains("/fail/")) continue;
+        const bool isSwapped = entry.text("Thumb::URI").endsWith("/swapped." + suffix);
+        const QColor got = entry.pixelColor(entry.width() / 2, entry.height() / 2);
+        QVERIFY2(octest::near(got, isSwapped ? green : red, 3), qPrintable(got.name()));
+        ++kept;
+    }
+    QCOMPARE(kept, 2);
+
+    octest::choose(m, "mnuStart");
+    for (int i = 0; i < 2; ++i) {
+        c.Timer2->fire();
+        QCOMPARE(QFileInfo(c.Image1->Picture().sourcePath()).fileName(), c.File1->names()[i]);
+        const QColor got = seen(c.Image1->grab().toImage(), c.Image1->pictureRect());
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    octest::choose(m, "mnuStop");
+}
+
+void TestPhotos::damagedFurtherTypesAreRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -152,7 +232,7 @@ void tst_photos::damagedFurtherTypesAreRefused_data()
 
 // Clicked, a damaged file of a further type leaves the frame blank with the
 // load failure's message; in the strip it gets its texts and no thumbnail.
-void tst_photos::damagedFurtherTypesAreRefused()
+void TestPhotos::damagedFurtherTypesAreRefused()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -178,7 +258,7 @@ void tst_photos::damagedFurtherTypesAreRefused()
 // lines) keeps its lines in the thumbnail: decoded and drawn at the device
 // pixel size, not at the layout's size and doubled. Run once more with
 // QT_SCALE_FACTOR=2, where a doubled thumbnail would lose them.
-void tst_photos::thumbnailsAtTheScreensOwnPixels()
+void TestPhotos::thumbnailsAtTheScreensOwnPixels()
 {
     Main* m = start();
     const octest::MainControls c(m);
@@ -205,5 +285,5 @@ void tst_photos::thumbnailsAtTheScreensOwnPixels()
     QVERIFY2(changes > device.width() * 3 / 4, qPrintable(QString::number(changes)));
 }
 
-QTEST_MAIN(tst_photos)
+QTEST_MAIN(TestPhotos)
 #include "tst_photos.moc"
