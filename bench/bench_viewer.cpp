@@ -4,6 +4,7 @@
 //   bench_viewer [--quick]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "benchsupport.h"
+#include "collation.h"
 #include "dirlist.h"
 #include "filelist.h"
 #include "imageframe.h"
@@ -15,6 +16,7 @@
 #include "window.h"
 #include <QApplication>
 #include <QBuffer>
+#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -160,9 +163,9 @@ void makeManyFiles(const QString& dir, int n)
     }
 }
 
-// The floor of any listing in natural order: the names read and sorted, and
-// nothing else.
-double readdirAndSortMs(const QString& dir, int n)
+// The floor of any listing in the lists' order: the names read, one sort key
+// made for each by the same collator, the keys sorted; nothing else.
+double readdirAndSortMs(const QString& dir, int n, QCollator* collator)
 {
     QElapsedTimer t;
     t.start();
@@ -173,7 +176,16 @@ double readdirAndSortMs(const QString& dir, int n)
             if (e->d_name[0] != '.') names.push_back(QString::fromUtf8(e->d_name));
         ::closedir(d);
     }
-    std::sort(names.begin(), names.end(), oc::naturalLess);
+    if (collator) {
+        std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+        keys.reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i)
+            keys.emplace_back(collator->sortKey(names[i]), qsizetype(i));
+        std::sort(keys.begin(), keys.end(),
+                  [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    } else {
+        std::sort(names.begin(), names.end(), oc::naturalLess);
+    }
     const double ms = t.nsecsElapsed() / 1e6;
     if (int(names.size()) != n) std::printf("  (read %zu of %d)\n", names.size(), n);
     return ms;
@@ -181,11 +193,21 @@ double readdirAndSortMs(const QString& dir, int n)
 
 // What the user waits for: a folder opened in Dir1 until File1, shown, has
 // painted its names.
-void benchFolderChange(const QString& folder, const std::vector<int>& sizes, int reps)
+void benchFolderChange(const QString& folder, const std::vector<int>& sizes, int reps,
+                       const char* locale)
 {
-    std::printf("Dir1 change to File1 painted, against readdir plus natural case-blind sort\n"
-                "(medians of %d interleaved runs):\n",
-                reps);
+    qunsetenv("LC_ALL");
+    qputenv("LC_COLLATE", locale);
+    oc::reloadCollation();
+    std::unique_ptr<QCollator> collator;
+    if (oc::collationName() != "C") {
+        collator = std::make_unique<QCollator>(QLocale(oc::collationName()));
+        collator->setNumericMode(true);
+        collator->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    std::printf("Dir1 change to File1 painted, against readdir plus the natural case-blind sort\n"
+                "by the collation %s (medians of %d interleaved runs):\n",
+                qPrintable(oc::collationName()), reps);
     oc::setProgramFolder(folder);
     Main* m = oc::Windows::startUp<Main>();
     if (!QTest::qWaitForWindowExposed(m)) std::printf("  (window not shown)\n");
@@ -196,7 +218,7 @@ void benchFolderChange(const QString& folder, const std::vector<int>& sizes, int
         const QString dir = folder + QString("/many%1").arg(n);
         std::vector<double> ref, list;
         for (int rep = 0; rep < reps; ++rep) {
-            ref.push_back(readdirAndSortMs(dir, n));
+            ref.push_back(readdirAndSortMs(dir, n, collator.get()));
             dirs->setPath(folder);
             QCoreApplication::processEvents();
             QElapsedTimer t;
@@ -243,7 +265,8 @@ int main(int argc, char** argv)
     for (int n : sizes)
         makeManyFiles(dir.path() + QString("/many%1").arg(n), n);
     benchStartUp(dir.path(), dir.path() + QString("/many%1").arg(sizes.back()), quick);
-    benchFolderChange(dir.path(), sizes, quick ? 5 : 11);
+    for (const char* locale : {"C", "de_DE.UTF-8"})
+        benchFolderChange(dir.path(), sizes, quick ? 5 : 11, locale);
     benchClick(dir.path(), quick);
     return 0;
 }

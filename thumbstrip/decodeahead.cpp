@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decodeahead.h"
 #include "decodebudget.h"
+#include "freedmemory.h"
 #include "threadpriority.h"
 #include <QCoreApplication>
 #include <QEvent>
@@ -104,6 +105,8 @@ void DecodeAhead::work(std::shared_ptr<Run> run)
         if (i < run->consumed) continue;
         hold.unlock();
         QImage image = run->job(run->paths.at(qsizetype(i)));
+        // The whole picture is gone by now; what it held goes back at once.
+        if (BudgetedDecodes::takeWholeDecode()) returnFreedMemory();
         hold.lock();
         if (run->cancelled) return;
         run->slots[i].image = std::move(image);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decodebudget.h"
 #include <algorithm>
+#include <utility>
 
 namespace oc {
 
 namespace {
 thread_local int t_budgeted = 0;
-}
+thread_local bool t_wholeDecode = false;
+} // namespace
 
 DecodeBudget& DecodeBudget::shared()
 {
@@ -79,6 +81,16 @@ BudgetedDecodes::~BudgetedDecodes()
 bool BudgetedDecodes::active()
 {
     return t_budgeted > 0;
+}
+
+bool BudgetedDecodes::takeWholeDecode()
+{
+    return std::exchange(t_wholeDecode, false);
+}
+
+void BudgetedDecodes::noteWholeDecode()
+{
+    t_wholeDecode = true;
 }
 
 qint64 wholeDecodeBytes(qint64 pixels)

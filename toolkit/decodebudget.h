@@ -47,6 +47,9 @@ class BudgetedDecodes {
     BudgetedDecodes(const BudgetedDecodes&) = delete;
     BudgetedDecodes& operator=(const BudgetedDecodes&) = delete;
     static bool active();
+    /// Whether this thread made a whole-size decode since the last call.
+    static bool takeWholeDecode();
+    static void noteWholeDecode();
 };
 
 /// Bytes a whole-size decode of a picture of that many pixels holds at its

@@ -120,6 +120,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
     DecodeBudget::shared().acquire(held);
     const bool read = opened.read(&img);
     DecodeBudget::shared().release(held);
+    if (held > 0) BudgetedDecodes::noteWholeDecode();
     if (!read || img.isNull()) {
         qCInfo(lcPicture) << "cannot decode picture" << path << ":" << reader.errorString();
         return Picture();
