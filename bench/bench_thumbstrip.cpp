@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -170,8 +171,9 @@ long kilobytesOf(const char* field)
 /// event, the scroll and the repaint it asks for.
 double wheelStepMs(oc::ThumbBrowse* tb)
 {
-    QWidget* pane = tb->picThumbPane;
-    tb->VScroll->setValue(tb->VScroll->maximum() / 2);
+    auto* pane = tb->findChild<QWidget*>("picThumbPane");
+    auto* bar = tb->findChild<QScrollBar*>("VScroll");
+    bar->setValue(bar->maximum() / 2);
     QCoreApplication::processEvents();
     const QPointF at(40, 40);
     auto step = [&](int i) {

@@ -117,13 +117,7 @@ void Form1::connectEvents()
 void Form1::LoadStep()
 {
     const ShowStore::Command command;
-    const std::int32_t n = ShowStore::readHowMany();
-    if (n == 0) return;
-    const std::int32_t listed = ShowStore::entriesToList(n);
-    for (std::int64_t i = 1; i <= listed; ++i) {
-        const QString entry = ShowStore::readEntry(std::int32_t(i));
-        d->List1->addItem(entry == "0" ? QStringLiteral("Empty") : entry);
-    }
+    if (!ListStoredEntries()) return;
     // The typing limit is for typing: a longer stored text is shown whole.
     const QString delay = ShowStore::readDelayText();
     d->Text1->setMaxLength(std::max<int>(2, delay.size()));
@@ -138,6 +132,18 @@ void Form1::LoadStep()
         oc::Windows::get<Form2>()->Show();
         Hide();
     }
+}
+
+bool Form1::ListStoredEntries()
+{
+    const std::int32_t n = ShowStore::readHowMany();
+    if (n == 0) return false;
+    const std::int32_t listed = ShowStore::entriesToList(n);
+    for (std::int64_t i = 1; i <= listed; ++i) {
+        const QString entry = ShowStore::readEntry(std::int32_t(i));
+        d->List1->addItem(entry == "0" ? QStringLiteral("Empty") : entry);
+    }
+    return true;
 }
 
 void Form1::Drive1Change()
@@ -156,6 +162,16 @@ void Form1::Dir1Change()
 void Form1::Command6Click()
 {
     const ShowStore::Command command;
+    // The entries are numbered after the list's own. Another editor on the
+    // same store may have added or cleared entries since this one loaded
+    // them: the list then shows the store again first, so that the numbers
+    // follow what the store holds and nothing of the other's is written over.
+    // An editor alone never meets that, and its reads and writes stay as
+    // they were.
+    if (d->File1->ListCount() > 0 && ShowStore::changedElsewhere()) {
+        d->List1->clear();
+        ListStoredEntries();
+    }
     const int n = d->File1->ListCount();
     for (int i = 0; i < n; ++i) {
         d->File1->setListIndex(i);

@@ -26,6 +26,8 @@ class Form1 : public oc::Window {
     void Dir1Change();
     void Command6Click();
     void AddCurrentFile();
+    /// Adds the store's entries to the list; false when it holds none.
+    bool ListStoredEntries();
     void Command4Click();
     void Command3Click();
     void Check3Click();

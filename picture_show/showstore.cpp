@@ -67,6 +67,11 @@ void ShowStore::setAccessObserver(std::function<void(const Access&)> o)
     observer() = std::move(o);
 }
 
+bool ShowStore::changedElsewhere()
+{
+    return oc::SettingsChangedElsewhere(Application);
+}
+
 std::int32_t ShowStore::readHowMany()
 {
     const QString d = QStringLiteral("0");

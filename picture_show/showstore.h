@@ -43,6 +43,10 @@ class ShowStore {
     /// the disk at once.
     using Command = oc::SettingsCommand;
 
+    /// Whether another editor (or a hand edit) has changed the store since
+    /// this one last read or wrote it. Not an access to any key.
+    static bool changedElsewhere();
+
     // The playlist.
     static std::int32_t readHowMany();
     /// How many entries the editor lists for a count of howMany. The editor

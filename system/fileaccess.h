@@ -27,6 +27,12 @@ QString errorText(int error);
 /// descriptor, so nothing put in its place meanwhile is read instead.
 bool openRegularFile(QFile& file, const QString& path);
 
+/// Whether a folder the user's own files are kept in may be trusted: Missing
+/// when nothing is there, Private when it is a folder (links followed) that
+/// belongs to the user and that no other user may write to, else Foreign.
+enum class FolderTrust { Missing, Private, Foreign };
+FolderTrust folderTrust(const QString& folder);
+
 /// Makes the folder and each missing one on the way, private to the user
 /// (mode 0700); folders that are there already keep their modes. True when
 /// the folder is there at the end.

@@ -59,6 +59,16 @@ bool openRegularFile(QFile& file, const QString& path)
     return true;
 }
 
+FolderTrust folderTrust(const QString& folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return errno == ENOENT ? FolderTrust::Missing : FolderTrust::Foreign;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)))
+        return FolderTrust::Foreign;
+    return FolderTrust::Private;
+}
+
 bool makePrivateFolders(const QString& folder)
 {
     const QByteArray native = QFile::encodeName(QDir::cleanPath(folder));

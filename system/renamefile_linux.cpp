@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fileaccess.h"
 #include "renamefile.h"
+#include "systemlog.h"
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -28,9 +30,12 @@ int RenameFileNoReplace(const QString& from, const QString& to)
     const QByteArray b = QFile::encodeName(to);
     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
         return 0;
-    const int err = errno;
+    int err = errno;
     // EINVAL: the file system does not know the flag; ENOSYS: nor the call.
-    if (err == EINVAL || err == ENOSYS) return RenameByLinkNoReplace(from, to);
+    if (err == EINVAL || err == ENOSYS) err = RenameByLinkNoReplace(from, to);
+    if (err != 0)
+        qCInfo(lcRename) << "cannot rename" << from << "to" << to << ":" << errorText(err)
+                         << "( errno" << err << ")";
     return err;
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fileaccess.h"
 #include "scratchfile.h"
+#include "systemlog.h"
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,7 +25,12 @@ bool ScratchFile::open()
     std::vector<char> path(name.begin(), name.end());
     path.push_back('\0');
     m_fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (m_fd < 0) return false;
+    if (m_fd < 0) {
+        const int error = errno;
+        qCInfo(lcSystem) << "cannot make a scratch file in" << QDir::tempPath() << ":"
+                         << errorText(error) << "( errno" << error << ")";
+        return false;
+    }
     ::unlink(path.data());
     return true;
 }

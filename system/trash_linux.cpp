@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "systemlog.h"
 #include "trash.h"
 #include <QFile>
 #include <gio/gio.h>
@@ -14,6 +15,9 @@ bool trashFile(const QString& path, QString* error)
     GFile* file = g_file_new_for_path(QFile::encodeName(path).constData());
     GError* err = nullptr;
     const bool ok = g_file_trash(file, nullptr, &err);
+    if (!ok)
+        qCInfo(lcRename) << "cannot move" << path
+                         << "to the trash:" << (err ? QString::fromUtf8(err->message) : QString());
     if (!ok && error)
         *error =
             err ? QString::fromUtf8(err->message) : QStringLiteral("The trash refused the file.");

@@ -8,11 +8,13 @@
 #include "rowgeometry.h"
 #include "thumbcache.h"
 #include "thumbnaillocation.h"
+#include "thumbpane.h"
 #include "twips.h"
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -345,13 +347,23 @@ void ThumbBrowse::layoutPass()
     // Sizes under 2000 twips never reach this point: the minimum size refuses them.
     const int w = width(), h = height();
     VScroll->setGeometry(w - kScrollWidth, 0, kScrollWidth, h);
-    picThumbPane->setGeometry(kPaneLeft, 0, VScroll->x(), h);
+    // The pane stays as tall as all its rows, and the bar's range follows the
+    // new height, so that scrolling reaches every row whatever the size.
+    const int paneHeight = std::max(h, std::clamp(m_RunningHeight, 0, QWIDGETSIZE_MAX));
+    if (m_RunningHeight > h) {
+        VScroll->setMaximum(saturate(std::int64_t(m_RunningHeight) - h));
+        VScroll->show();
+    } else {
+        VScroll->hide();
+    }
+    picThumbPane->setGeometry(kPaneLeft, VScroll->isHidden() ? 0 : -VScroll->value(), VScroll->x(),
+                              paneHeight);
     const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
     const std::int64_t small = m_ThumbHeight == 0 && m_ThumbBorder == 0 ? kDefaultSmallChange : r;
     // Beyond what a classic scroll bar takes, SmallChange keeps its value.
     if (small >= 0 && small <= std::numeric_limits<std::int16_t>::max())
         VScroll->setSingleStep(int(small));
-    VScroll->setPageStep(picThumbPane->height());
+    VScroll->setPageStep(h);
     Q_EMIT Resize();
 }
 
@@ -377,20 +389,18 @@ bool ThumbBrowse::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
-void ThumbBrowse::picThumbPaneMouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y)
+void ThumbBrowse::picThumbPaneMouseUp(MouseArgs* e)
 {
     QPointer<ThumbBrowse> alive(this);
-    Q_EMIT MouseUp(Button, Shift, X, Y);
+    Q_EMIT MouseUp(e);
     if (!alive) return;
     // Held here, the entries outlive a Cls run by the handler below.
     const std::shared_ptr<EntryList> list = m_entries;
     const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
-    const std::int64_t i = RowGeometry::hitTest(Y, r, std::int64_t(list->size()) - 1);
+    const std::int64_t i = RowGeometry::hitTest(e->Y, r, std::int64_t(list->size()) - 1);
     if (i < 0) return;
-    ThumbEntry& e = (*list)[std::size_t(i)];
-    std::int32_t Index = std::int32_t(i);
-    Q_EMIT ThumbClick(Index, e.ThumbPath, e.ThumbCaption, e.ThumbSize, e.ThumbDate, e.Width,
-                      e.Height, e.Planes, e.Colors);
+    ThumbClickArgs click{std::int32_t(i), (*list)[std::size_t(i)]};
+    Q_EMIT ThumbClick(&click);
 }
 
 } // namespace oc

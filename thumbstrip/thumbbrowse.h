@@ -14,8 +14,7 @@
 #include "propbag.h"
 #include "syscolor.h"
 #include "thumbentry.h"
-#include "thumbpane.h"
-#include <QScrollBar>
+#include "thumbevents.h"
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -23,7 +22,11 @@
 #include <deque>
 #include <memory>
 
+class QScrollBar;
+
 namespace oc {
+
+class ThumbPane;
 
 class ThumbBrowse : public QWidget {
     Q_OBJECT
@@ -46,14 +49,12 @@ class ThumbBrowse : public QWidget {
     /// a picture that cannot be drawn leaves its row with texts only.
     void AddThumb(const QString& psPath, const QString& psCaption, const std::int32_t& plSize,
                   const double& pdDate);
-    /// "Returns a handle (from Microsoft Windows) to the object's device context."
-    /// Here the drawable of the control's own window, which is its window id
+    /// The drawable of the control's own window, which is its window id
     /// (asking for it gives the control a native window of its own).
     std::int32_t hDC();
-    /// "Returns a handle (from Microsoft Windows) to an object's window."
-    /// The control's own window, never the pane's.
+    /// The control's own window id, never the pane's.
     std::int32_t hWnd();
-    /// "Forces a complete repaint of a object."
+    /// Repaints the control's own background now.
     void Refresh();
     std::int32_t ThumbWidth() const { return m_ThumbWidth; }
     void setThumbWidth(std::int32_t New_ThumbWidth);
@@ -61,17 +62,16 @@ class ThumbBrowse : public QWidget {
     void setThumbHeight(std::int32_t New_ThumbHeight);
     std::int32_t ThumbBorder() const { return m_ThumbBorder; }
     void setThumbBorder(std::int32_t New_ThumbBorder);
-    /// "Returns/sets the background color used to display text and graphics in
-    /// an object." It answers the pane's background, which nothing changes,
-    /// not the control's own (stored) background.
+    /// The background behind the rows (the pane's, which nothing changes),
+    /// not the control's own stored background.
     OleColor BackColor() const;
-    /// "Clears graphics and text generated at run time from a Form, Image, or
-    /// PictureBox." Every row and entry goes; the row colours run on.
+    /// Every row and entry goes and the scroll bar hides; the row colours run
+    /// on from the last row drawn.
     void Cls();
-    /// "The light color to use for each row."
+    /// The colour of the first row and every second row after it.
     OleColor ColorLight() const { return m_ColorLight; }
     void setColorLight(OleColor New_ColorLight);
-    /// "The dark color to use for each row."
+    /// The colour of the rows between the light ones.
     OleColor ColorDark() const { return m_ColorDark; }
     void setColorDark(OleColor New_ColorDark);
 
@@ -108,30 +108,26 @@ class ThumbBrowse : public QWidget {
     double WidthTwips() const;
     double HeightTwips() const;
 
-    ThumbPane* const picThumbPane;
-    QScrollBar* const VScroll;
-
   Q_SIGNALS:
-    // The control's events, in this order; every argument is passed by
-    // reference, so what a handler changes is what the pane's event, or the
-    // stored entry, ends with.
+    // The control's events, in this order. Those with an argument hand one
+    // object by pointer (thumbevents.h); what a handler changes in it is what
+    // the pane's event, or the stored entry, ends with. Connect them directly:
+    // the objects are gone once the event has been raised.
     void Click();
     void Change();
     void DblClick();
-    void KeyDown(std::int16_t& KeyCode, std::int16_t& Shift);
-    void KeyPress(std::int16_t& KeyAscii);
-    void KeyUp(std::int16_t& KeyCode, std::int16_t& Shift);
+    void KeyDown(oc::KeyArgs* e);
+    void KeyPress(oc::KeyPressArgs* e);
+    void KeyUp(oc::KeyArgs* e);
     void Resize();
-    /// "This event fires when a thumbnail is clicked. The Width,Height,Planes
-    /// and Colors parameters will only be returned for bitmaps. Otherwise
-    /// those fields will be 0. " The texts and numbers are the stored entry's
-    /// own fields; a change to Index is not kept.
-    void ThumbClick(std::int32_t& Index, QString& ThumbPath, QString& ThumbCaption,
-                    std::int32_t& ThumbSize, double& ThumbDate, std::int32_t& Width,
-                    std::int32_t& Height, std::int32_t& Planes, std::int32_t& Colors);
-    void MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-    void MouseMove(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-    void MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
+    /// A mouse button was released over a row (any button, anywhere across
+    /// the row). The row's Width, Height, Planes and Colors are those of a
+    /// bitmap file and 0 for any other picture. The host shows the picture
+    /// of e->Entry.ThumbPath.
+    void ThumbClick(oc::ThumbClickArgs* e);
+    void MouseDown(oc::MouseArgs* e);
+    void MouseMove(oc::MouseArgs* e);
+    void MouseUp(oc::MouseArgs* e);
     void Scroll();
 
     /// A designer property changed (its name): the host's form data must be
@@ -149,8 +145,11 @@ class ThumbBrowse : public QWidget {
     void layoutPass();
     void setOwnBackColor(OleColor c);
 
-    void picThumbPaneMouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
+    void picThumbPaneMouseUp(MouseArgs* e);
     void VScrollChange();
+
+    ThumbPane* const picThumbPane;
+    QScrollBar* const VScroll;
 
     using EntryList = std::deque<ThumbEntry>;
     // Shared so that a ThumbClick handler's references stay valid even when

@@ -4,6 +4,7 @@
 #include "picture.h"
 #include "program.h"
 #include "thumbnaillocation.h"
+#include "toolkitlog.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QImageWriter>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace oc {
@@ -28,6 +30,8 @@ constexpr SizeFolder kSizeFolders[] = {
 const char kUriKey[] = "Thumb::URI";
 const char kMTimeKey[] = "Thumb::MTime";
 const char kSizeKey[] = "Thumb::Size";
+// A failure is marked with a 1 x 1 picture.
+constexpr int kFailureSide = 1;
 
 struct Facts {
     QString uri;
@@ -35,18 +39,26 @@ struct Facts {
     qint64 size = 0;
 };
 
-/// The entry at file, when it was made for this very version of the picture.
-/// Read whole: Qt's reader splits text keys at their first colon before the
-/// image is read, and every key here holds two. A thumbnail is small.
-QImage validEntry(const QString& file, const Facts& facts)
+/// The entry at file, when it was made for this very version of the picture
+/// and is no larger than maxSide on either side. Opened as pictures are
+/// (a regular file, never waiting on a pipe); its size is read from the
+/// header before anything else, so an entry too large for its size folder is
+/// never decoded. Then read whole: Qt's reader splits text keys at their
+/// first colon before the image is read, and every key here holds two.
+QImage validEntry(const QString& file, const Facts& facts, int maxSide)
 {
-    // Opened first: a reader given a missing file's name tries it with
-    // every suffix it knows.
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return {};
+    QFile in;
+    if (!openRegularFile(in, file)) return {};
+    // A PNG of maxSide x maxSide is far smaller than this, even uncompressed
+    // with its texts; a longer one is not an entry of ours.
+    if (in.size() > qint64(maxSide) * maxSide * 8 + 65536) return {};
     QImageReader reader(&in, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > maxSide || size.height() > maxSide)
+        return {};
     QImage image = reader.read();
-    if (image.isNull() || image.text(QLatin1String(kUriKey)) != facts.uri) return {};
+    if (image.isNull() || image.size() != size || image.text(QLatin1String(kUriKey)) != facts.uri)
+        return {};
     bool ok = false;
     const qint64 mtime = image.text(QLatin1String(kMTimeKey)).trimmed().toLongLong(&ok);
     if (!ok || mtime != facts.mtime) return {};
@@ -58,7 +70,10 @@ QImage validEntry(const QString& file, const Facts& facts)
 void writeEntry(const QString& file, QImage image, const Facts& facts, QSize original)
 {
     const QString folder = QFileInfo(file).path();
-    if (!makePrivateFolders(folder)) return;
+    if (!makePrivateFolders(folder)) {
+        qCInfo(lcThumbs) << "cannot make the thumbnail folder" << folder;
+        return;
+    }
     image.setText(QLatin1String(kUriKey), facts.uri);
     image.setText(QLatin1String(kMTimeKey), QString::number(facts.mtime));
     image.setText(QLatin1String(kSizeKey), QString::number(facts.size));
@@ -69,15 +84,26 @@ void writeEntry(const QString& file, QImage image, const Facts& facts, QSize ori
     image.setText(QStringLiteral("Software"), QCoreApplication::applicationName());
     QTemporaryFile out(file + QStringLiteral(".XXXXXX"));
     out.setAutoRemove(true);
-    if (!out.open()) return;
+    if (!out.open()) {
+        qCInfo(lcThumbs) << "cannot write thumbnail" << out.fileName() << ":" << out.errorString();
+        return;
+    }
     QImageWriter writer(&out, "png");
     // zlib's fastest level: a fifth of the default's time for a seventh more bytes.
     writer.setQuality(80);
-    if (!writer.write(image) || !out.flush()) return;
+    if (!writer.write(image) || !out.flush()) {
+        qCInfo(lcThumbs) << "cannot write thumbnail" << out.fileName() << ":"
+                         << writer.errorString();
+        return;
+    }
     out.close();
     if (std::rename(QFile::encodeName(out.fileName()).constData(),
-                    QFile::encodeName(file).constData()) == 0)
+                    QFile::encodeName(file).constData()) == 0) {
         out.setAutoRemove(false);
+    } else {
+        const int error = errno;
+        qCInfo(lcThumbs) << "cannot rename thumbnail into place" << file << ":" << errorText(error);
+    }
 }
 
 } // namespace
@@ -115,6 +141,20 @@ QString ThumbCache::programFolderName()
         .arg(v.major)
         .arg(v.minor)
         .arg(v.revision);
+}
+
+bool ThumbCache::trusted(const QString& folder) const
+{
+    // Each folder from the root down; below a missing one, writeEntry makes
+    // the rest private.
+    QString at = m_root;
+    const QStringList below = folder.mid(m_root.size()).split('/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0;; ++i) {
+        const FolderTrust t = folderTrust(at);
+        if (t == FolderTrust::Foreign) return false;
+        if (t == FolderTrust::Missing || i == below.size()) return true;
+        at += '/' + below.at(i);
+    }
 }
 
 bool ThumbCache::isInside(const QString& absolutePath) const
@@ -168,16 +208,29 @@ QImage ThumbCache::thumbnail(const QString& path, int longerSide) const
     if (facts.uri.isEmpty()) return decode(nullptr);
     facts.mtime = info.lastModified().toSecsSinceEpoch();
     facts.size = info.size();
-    const QString name = thumbnailName(facts.uri);
-    const QString entry = m_root + '/' + sizeFolder(longerSide) + '/' + name;
-    const QImage cached = validEntry(entry, facts);
+    const QString entryFolder = m_root + '/' + sizeFolder(longerSide);
+    const QString failureFolder = m_root + QStringLiteral("/fail/") + m_program;
+    // Another user's folder, or one others may write to, could hand us any
+    // picture for ours and read what we put there.
+    if (!trusted(entryFolder) || !trusted(failureFolder)) {
+        qCInfo(lcThumbs) << "thumbnail cache not used for" << path << ":" << entryFolder << "or"
+                         << failureFolder << "is not the user's own alone";
+        return decode(nullptr);
+    }
+    const QString entry = entryPath(absolute, longerSide);
+    const QImage cached = validEntry(entry, facts, side);
     if (!cached.isNull()) return cached;
-    const QString failure = m_root + QStringLiteral("/fail/") + m_program + '/' + name;
-    if (!validEntry(failure, facts).isNull()) return {};
+    const QString failure = failurePath(absolute);
+    if (!validEntry(failure, facts, kFailureSide).isNull()) {
+        qCInfo(lcThumbs) << "no thumbnail for" << path << ": it failed before, as" << failure
+                         << "records";
+        return {};
+    }
 
     QSize original;
     const QImage image = decode(&original);
     if (image.isNull()) {
+        qCInfo(lcThumbs) << "no thumbnail for" << path << ": not a picture; recorded in" << failure;
         QImage mark(1, 1, QImage::Format_ARGB32);
         mark.fill(Qt::transparent);
         writeEntry(failure, mark, facts, QSize());

@@ -34,14 +34,17 @@ class ThumbCache {
     /// call from any thread.
     QImage thumbnail(const QString& path, int longerSide) const;
 
-    /// Where the cache keeps path's thumbnail (size folder) or failure.
-    QString entryPath(const QString& path, int longerSide) const;
-    QString failurePath(const QString& path) const;
-
     const QString& root() const { return m_root; }
 
   private:
+    /// Where the cache keeps path's thumbnail (size folder) or failure.
+    QString entryPath(const QString& path, int longerSide) const;
+    QString failurePath(const QString& path) const;
     bool isInside(const QString& absolutePath) const;
+    /// Whether folder, at or below the root, and every folder between may
+    /// hold the user's thumbnails (each missing, or the user's own and
+    /// written by nobody else).
+    bool trusted(const QString& folder) const;
 
     QString m_root;
     QString m_rootCanonical;

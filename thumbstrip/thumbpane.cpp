@@ -16,7 +16,13 @@ namespace oc {
 
 namespace {
 constexpr OleColor kSysButtonText = 0x80000012;
+
+MouseArgs mouseArgs(const QMouseEvent* e, std::int16_t button)
+{
+    return {button, classicShift(e->modifiers()), float(e->position().x()),
+            float(e->position().y())};
 }
+} // namespace
 
 ThumbPane::ThumbPane(QWidget* parent)
     : QWidget(parent), m_backColor(SysButtonFace), m_foreColor(kSysButtonText)
@@ -91,16 +97,14 @@ void ThumbPane::paintEvent(QPaintEvent* e)
 void ThumbPane::mousePressEvent(QMouseEvent* e)
 {
     m_clickPending = e->button() == Qt::LeftButton;
-    std::int16_t button = classicButton(e->button()), shift = classicShift(e->modifiers());
-    float x = float(e->position().x()), y = float(e->position().y());
-    Q_EMIT MouseDown(button, shift, x, y);
+    MouseArgs args = mouseArgs(e, classicButton(e->button()));
+    Q_EMIT MouseDown(&args);
 }
 
 void ThumbPane::mouseMoveEvent(QMouseEvent* e)
 {
-    std::int16_t button = classicButtons(e->buttons()), shift = classicShift(e->modifiers());
-    float x = float(e->position().x()), y = float(e->position().y());
-    Q_EMIT MouseMove(button, shift, x, y);
+    MouseArgs args = mouseArgs(e, classicButtons(e->buttons()));
+    Q_EMIT MouseMove(&args);
 }
 
 void ThumbPane::mouseReleaseEvent(QMouseEvent* e)
@@ -110,10 +114,9 @@ void ThumbPane::mouseReleaseEvent(QMouseEvent* e)
     const bool click =
         m_clickPending && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     m_clickPending = false;
-    std::int16_t button = classicButton(e->button()), shift = classicShift(e->modifiers());
-    float x = float(e->position().x()), y = float(e->position().y());
+    MouseArgs args = mouseArgs(e, classicButton(e->button()));
     QPointer<ThumbPane> alive(this);
-    Q_EMIT MouseUp(button, shift, x, y);
+    Q_EMIT MouseUp(&args);
     if (alive && click) Q_EMIT Click();
 }
 
@@ -131,23 +134,22 @@ void ThumbPane::mouseDoubleClickEvent(QMouseEvent* e)
 
 void ThumbPane::keyPressEvent(QKeyEvent* e)
 {
-    std::int16_t code = classicKeyCode(e->key(), e->modifiers());
-    std::int16_t shift = classicShift(e->modifiers());
-    const std::int16_t codeBefore = code;
+    KeyArgs key{classicKeyCode(e->key(), e->modifiers()), classicShift(e->modifiers())};
+    const std::int16_t codeBefore = key.KeyCode;
     QPointer<ThumbPane> alive(this);
-    Q_EMIT KeyDown(code, shift);
+    Q_EMIT KeyDown(&key);
     if (!alive) return;
-    bool swallowed = codeBefore != 0 && code == 0;
+    bool swallowed = codeBefore != 0 && key.KeyCode == 0;
     if (!e->text().isEmpty()) {
-        std::int16_t ascii = classicKeyAscii(e->text());
-        const std::int16_t asciiBefore = ascii;
-        Q_EMIT KeyPress(ascii);
+        KeyPressArgs typed{classicKeyAscii(e->text())};
+        const std::int16_t asciiBefore = typed.KeyAscii;
+        Q_EMIT KeyPress(&typed);
         if (!alive) return;
-        if (ascii == 0) swallowed = true;
-        if (!swallowed && ascii != asciiBefore && parentWidget()) {
+        if (typed.KeyAscii == 0) swallowed = true;
+        if (!swallowed && typed.KeyAscii != asciiBefore && parentWidget()) {
             // The host gets the character the handler put in its place.
-            QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(), textOfKeyAscii(ascii),
-                              e->isAutoRepeat(), e->count());
+            QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(),
+                              textOfKeyAscii(typed.KeyAscii), e->isAutoRepeat(), e->count());
             QCoreApplication::sendEvent(parentWidget(), &changed);
             swallowed = true;
         }
@@ -158,13 +160,12 @@ void ThumbPane::keyPressEvent(QKeyEvent* e)
 
 void ThumbPane::keyReleaseEvent(QKeyEvent* e)
 {
-    std::int16_t code = classicKeyCode(e->key(), e->modifiers());
-    std::int16_t shift = classicShift(e->modifiers());
-    const std::int16_t codeBefore = code;
+    KeyArgs key{classicKeyCode(e->key(), e->modifiers()), classicShift(e->modifiers())};
+    const std::int16_t codeBefore = key.KeyCode;
     QPointer<ThumbPane> alive(this);
-    Q_EMIT KeyUp(code, shift);
+    Q_EMIT KeyUp(&key);
     if (!alive) return;
-    e->setAccepted(codeBefore != 0 && code == 0);
+    e->setAccepted(codeBefore != 0 && key.KeyCode == 0);
 }
 
 } // namespace oc

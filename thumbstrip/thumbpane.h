@@ -3,6 +3,7 @@
 #include "keptdrawing.h"
 #include "picture.h"
 #include "syscolor.h"
+#include "thumbevents.h"
 #include <QWidget>
 #include <cstdint>
 
@@ -10,11 +11,10 @@ namespace oc {
 
 /// The drawing surface that holds the strip's rows: pixel scale, no border,
 /// and it keeps its drawing (what was drawn stays without anyone drawing it
-/// again). Its mouse and key input come out as events whose arguments are
-/// passed by reference, so a handler that changes them changes what the
-/// event ends with: a key event goes on to the control's host unless a
-/// handler sets KeyAscii (or a key's KeyCode) to 0, and carries the
-/// character that KeyAscii names when it reaches the host.
+/// again). Its mouse and key input come out as events that hand one object
+/// to their handlers (thumbevents.h): a key event goes on to the control's
+/// host unless a handler sets KeyAscii (or a key's KeyCode) to 0, and carries
+/// the character that KeyAscii names when it reaches the host.
 class ThumbPane : public QWidget {
     Q_OBJECT
   public:
@@ -53,12 +53,12 @@ class ThumbPane : public QWidget {
     void Click();
     void Change();
     void DblClick();
-    void KeyDown(std::int16_t& KeyCode, std::int16_t& Shift);
-    void KeyPress(std::int16_t& KeyAscii);
-    void KeyUp(std::int16_t& KeyCode, std::int16_t& Shift);
-    void MouseDown(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-    void MouseMove(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
-    void MouseUp(std::int16_t& Button, std::int16_t& Shift, float& X, float& Y);
+    void KeyDown(oc::KeyArgs* e);
+    void KeyPress(oc::KeyPressArgs* e);
+    void KeyUp(oc::KeyArgs* e);
+    void MouseDown(oc::MouseArgs* e);
+    void MouseMove(oc::MouseArgs* e);
+    void MouseUp(oc::MouseArgs* e);
 
   protected:
     void paintEvent(QPaintEvent* e) override;

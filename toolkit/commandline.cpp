@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 
 namespace oc {
@@ -119,12 +120,33 @@ bool CommandLine::parse(const QStringList& arguments)
         return false;
     }
     m_paths = parser.positionalArguments();
+    m_pathBytes.clear();
+    for (const QString& p : std::as_const(m_paths))
+        m_pathBytes << QFile::encodeName(p);
     if (m_syntax.pathsName.isEmpty() && !m_paths.isEmpty()) {
         std::fprintf(stderr, "%s: takes no arguments, but was given \"%s\" (see %s --help)\n",
                      qPrintable(m_syntax.command), qPrintable(m_paths.first()),
                      qPrintable(m_syntax.command));
         return false;
     }
+    return true;
+}
+
+bool CommandLine::parse(int argc, char** argv)
+{
+    if (!parse(argumentList(argc, argv))) return false;
+    // --help and --version have ended the program before this, and any other
+    // option is a fault: each argument is a path but the first "--".
+    QByteArrayList bytes;
+    bool afterDashes = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (!afterDashes && a == "--")
+            afterDashes = true;
+        else
+            bytes << a;
+    }
+    if (bytes.size() == m_paths.size()) m_pathBytes = bytes;
     return true;
 }
 

@@ -5,6 +5,7 @@
 // because making a QApplication without a display aborts the process; the
 // rest is read after Qt has taken its own options (-platform, -display, ...).
 
+#include <QByteArrayList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -40,12 +41,19 @@ class CommandLine {
     /// its display, which ends what preflight began): what is left must be ours. Returns false,
     /// having said why on stderr, when it is not.
     bool parse(const QStringList& arguments);
+    /// The same from the application's own argc and argv (Qt's options taken
+    /// out), keeping each path's bytes as they were given.
+    bool parse(int argc, char** argv);
     /// The positional arguments, in order.
     const QStringList& paths() const { return m_paths; }
+    /// The positional arguments as given: a file's name is bytes, and one
+    /// that is not UTF-8 would name another file once decoded and encoded.
+    const QByteArrayList& pathBytes() const { return m_pathBytes; }
 
   private:
     CommandLineSyntax m_syntax;
     QStringList m_paths;
+    QByteArrayList m_pathBytes;
 };
 
 } // namespace oc

@@ -33,17 +33,40 @@ QFont classicWindowFont()
     return classicFont("MS Sans Serif", 8.25);
 }
 
+QString classicFace(const QString& family)
+{
+    // One face each, from the one font package the programs depend on: the
+    // fixed layouts were checked with exactly these, and fontconfig's own
+    // choice for a missing name differs from desktop to desktop.
+    if (family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    if (family.compare(QLatin1String("MS Serif"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Serif");
+    return family;
+}
+
+namespace {
+// The classic names also stand for their faces where a font is asked for by
+// name outside the layouts (rich text, a style sheet).
+void installClassicFaces()
+{
+    for (const char* name : {"MS Sans Serif", "MS Serif"}) {
+        const QString family = QString::fromLatin1(name);
+        QFont::removeSubstitutions(family);
+        QFont::insertSubstitution(family, classicFace(family));
+    }
+}
+} // namespace
+
 QFont classicFont(const QString& family, double points, bool bold, bool underline)
 {
-    QFont f(family);
+    static const bool installed = (installClassicFaces(), true);
+    Q_UNUSED(installed);
+    const QString face = classicFace(family);
+    QFont f(face);
+    f.setFamilies({face});
     const bool serif =
         family.contains(QLatin1String("Serif")) && !family.contains(QLatin1String("Sans"));
-    // The classic faces are narrow; where they are missing, prefer the
-    // metric-compatible Liberation faces to fontconfig's wider default, so the
-    // fixed-size captions still fit.
-    f.setFamilies(serif
-                      ? QStringList{family, "Liberation Serif", "Times New Roman", "serif"}
-                      : QStringList{family, "Liberation Sans", "Arial", "Helvetica", "sans-serif"});
     f.setStyleHint(serif ? QFont::Serif : QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);

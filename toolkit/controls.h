@@ -13,7 +13,11 @@ namespace oc {
 
 void setBackColor(QWidget* w, OleColor c);
 void setForeColor(QWidget* w, OleColor c);
-/// A font asked for by name ("MS Serif", "MS Sans Serif"); fontconfig substitutes a face.
+/// The face drawn for a classic font name: "MS Sans Serif" is Liberation Sans,
+/// "MS Serif" Liberation Serif (the package depends on fonts-liberation);
+/// any other name is itself.
+QString classicFace(const QString& family);
+/// A font asked for by its classic name, drawn in classicFace()'s face.
 QFont classicFont(const QString& family, double points, bool bold = false, bool underline = false);
 /// Sets the label's text and, where the substituted face is wider than the
 /// classic one and the text would run past the label's edges, narrows the

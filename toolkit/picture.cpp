@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
 #include "picturereader.h"
+#include "toolkitlog.h"
 #include <QImageReader>
 #include <atomic>
 #include <cmath>
@@ -77,8 +78,11 @@ QString Picture::sourcePath() const
 Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode drawn)
 {
     PictureReader opened(path);
-    if (!opened.canRead()) return Picture();
     QImageReader& reader = opened.reader();
+    if (!opened.canRead()) {
+        qCInfo(lcPicture) << "cannot open picture" << path << ":" << opened.reason();
+        return Picture();
+    }
     const QSize full = opened.uprightSize();
     if (full.isValid() && maxShown.isValid() && !maxShown.isEmpty() &&
         reader.supportsOption(QImageIOHandler::ScaledSize)) {
@@ -106,7 +110,10 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
         }
     }
     QImage img;
-    if (!reader.read(&img) || img.isNull()) return Picture();
+    if (!reader.read(&img) || img.isNull()) {
+        qCInfo(lcPicture) << "cannot decode picture" << path << ":" << reader.errorString();
+        return Picture();
+    }
     auto d = std::make_shared<Picture::Data>();
     d->handle = g_nextHandle++;
     d->pixelSize = full.isValid() ? full : img.size();

@@ -5,7 +5,7 @@
 
 namespace oc {
 
-PictureReader::PictureReader(const QString& path)
+PictureReader::PictureReader(const QString& path) : m_path(path)
 {
     if (!openRegularFile(m_file, path)) return;
     m_reader.setDevice(&m_file);
@@ -19,6 +19,20 @@ PictureReader::PictureReader(const QString& path)
     m_reader.setDecideFormatFromContent(true);
     m_reader.setAutoTransform(true);
     m_canRead = m_reader.canRead();
+}
+
+QString PictureReader::reason() const
+{
+    if (m_canRead) return {};
+    if (!m_file.isOpen()) {
+        if (m_path.isEmpty()) return QStringLiteral("no path");
+        PathKind kind{};
+        if (const int error = pathKind(m_path, &kind)) return errorText(error);
+        if (kind != PathKind::File) return QStringLiteral("not a regular file");
+        if (const int error = oc::canRead(m_path)) return errorText(error);
+        return QStringLiteral("cannot be opened");
+    }
+    return m_reader.errorString();
 }
 
 bool PictureReader::turnsQuarter()

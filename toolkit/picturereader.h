@@ -23,6 +23,9 @@ class PictureReader {
 
     /// True when the file is a regular file whose format the reader knows.
     bool canRead() const { return m_canRead; }
+    /// Why the file cannot be read (for the log): the system's reason, or the
+    /// reader's; empty while canRead().
+    QString reason() const;
     /// The reader, set up on the open file; use it only when canRead().
     QImageReader& reader() { return m_reader; }
 
@@ -36,6 +39,7 @@ class PictureReader {
 
   private:
     bool turnsQuarter();
+    QString m_path;
     QFile m_file;
     QImageReader m_reader;
     bool m_canRead = false;

@@ -27,7 +27,10 @@ void setProgramTitle(const QString& title)
 
 QString programFolderFor(const QString& executableFolder)
 {
-    if (QFileInfo(executableFolder + "/Help.htm").isFile()) return executableFolder;
+    // Either file marks a program folder: a copy may have left the help page out.
+    if (QFileInfo(executableFolder + "/Help.htm").isFile() ||
+        QFileInfo(executableFolder + "/images/Lab.jpg").isFile())
+        return executableFolder;
     // Relative to the executable, so an installed tree moved to another prefix
     // (a package unpacked into a scratch root) still finds its data.
     return QDir::cleanPath(executableFolder + "/" + OCELLAN_DATA_FROM_BIN);

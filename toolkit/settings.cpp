@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 #include "settingslocation.h"
+#include "toolkitlog.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -50,6 +52,9 @@ void noteFile(Store& s)
 std::unique_ptr<QSettings> openFile(const QString& path)
 {
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (settings->status() != QSettings::NoError)
+        qCInfo(lcSettings) << "settings file" << path
+                           << "has lines that cannot be read; they are left out";
     // Written through a temporary file and a rename, so the file on disk is
     // always whole, whenever the program stops.
     settings->setAtomicSyncRequired(true);
@@ -96,31 +101,43 @@ void keepCopy(const QString& file)
     QString copy = base;
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = base + '-' + QString::number(n);
-    QFile::copy(file, copy);
+    if (QFile::copy(file, copy))
+        qCInfo(lcSettings) << "settings file" << file
+                           << "would lose lines when written; the original is kept as" << copy;
+    else
+        qCInfo(lcSettings) << "settings file" << file << "cannot be copied to" << copy;
 }
 
-QList<QByteArray> meaningfulLines(const QByteArray& text)
+// The file's lines that carry something, each with the section it stands in;
+// a section's own header counts as a line of that section. Blank lines and
+// line ends carry nothing.
+QSet<QPair<QByteArray, QByteArray>> meaningfulLines(const QByteArray& text)
 {
-    QList<QByteArray> lines;
+    QSet<QPair<QByteArray, QByteArray>> lines;
+    QByteArray section;
     for (QByteArray line : text.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
-        if (!line.trimmed().isEmpty()) lines.append(line);
+        const QByteArray bare = line.trimmed();
+        if (bare.isEmpty()) continue;
+        if (bare.startsWith('[') && bare.endsWith(']')) section = bare;
+        lines.insert({section, line});
     }
     return lines;
 }
 
-// Whether the file, written back as the store has read it, gives every one of
-// its lines again. QSettings reports only lines it cannot parse; it also drops
+// Whether the file, written back as the store has read it, keeps every one of
+// its lines. QSettings reports only lines it cannot parse; it also drops
 // comments, turns bytes that are not UTF-8 into U+FFFD and rewrites what it
 // spells differently, and none of that is an error to it. So a trial copy is
-// written back and compared, line by line.
+// written back and every line of the original looked for in it, in its own
+// section: sections or keys in another order lose nothing.
 bool rewriteKeepsEverything(const QString& file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return true;
     const QByteArray original = f.readAll();
     f.close();
-    const QList<QByteArray> lines = meaningfulLines(original);
+    const QSet<QPair<QByteArray, QByteArray>> lines = meaningfulLines(original);
     if (lines.isEmpty()) return true;
     QTemporaryDir dir;
     if (!dir.isValid()) return false;
@@ -139,13 +156,16 @@ bool rewriteKeepsEverything(const QString& file)
     if (trial.status() != QSettings::NoError) return false;
     QFile rewritten(trialPath);
     if (!rewritten.open(QIODevice::ReadOnly)) return false;
-    return meaningfulLines(rewritten.readAll()) == lines;
+    return meaningfulLines(rewritten.readAll()).contains(lines);
 }
 
 void flush(Store& s)
 {
-    QDir().mkpath(QFileInfo(s.settings->fileName()).absolutePath());
+    const QString folder = QFileInfo(s.settings->fileName()).absolutePath();
+    if (!QDir().mkpath(folder)) qCInfo(lcSettings) << "cannot make the settings folder" << folder;
     s.settings->sync();
+    if (s.settings->status() == QSettings::AccessError)
+        qCInfo(lcSettings) << "cannot write settings file" << s.settings->fileName();
     s.dirty = false;
     noteFile(s);
 }
@@ -202,6 +222,18 @@ std::int64_t HighestNumberedKey(const QString& application, const QString& secti
         highest = std::max<std::int64_t>(highest, k.toLongLong());
     }
     return highest;
+}
+
+bool SettingsChangedElsewhere(const QString& application)
+{
+    const QString path = settingsFilePath(application);
+    const auto it = stores().find(path);
+    if (it == stores().end() || !it->second.settings) return false;
+    const Store& s = it->second;
+    const QFileInfo fi(path);
+    const QDateTime stamp = fi.exists() ? fi.lastModified() : QDateTime();
+    const qint64 size = fi.exists() ? fi.size() : -1;
+    return stamp != s.stamp || size != s.size;
 }
 
 SettingsCommand::SettingsCommand()

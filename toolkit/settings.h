@@ -22,6 +22,11 @@ QString ReadSetting(const QString& application, const QString& section, const QS
 /// blank or leading zero), or 0 when it holds none.
 std::int64_t HighestNumberedKey(const QString& application, const QString& section);
 
+/// True when another program (another copy of this one, a hand edit) has
+/// changed the application's file since this program last read or wrote it.
+/// False before its first access: nothing has been read that could be stale.
+bool SettingsChangedElsewhere(const QString& application);
+
 /// The file that holds an application's settings.
 QString settingsFilePath(const QString& application);
 

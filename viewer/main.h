@@ -11,7 +11,8 @@
 
 namespace oc {
 class Picture;
-}
+struct ThumbClickArgs;
+} // namespace oc
 
 class Main : public oc::Window {
     Q_OBJECT
@@ -23,6 +24,10 @@ class Main : public oc::Window {
     /// picture's folder with the picture selected and shown as a click on it
     /// shows it. Returns why nothing was opened (the lists stay), else "".
     QString openPath(const QString& path);
+    /// The same for a path as the command line gives it, in bytes. A name
+    /// that is not UTF-8 is one the lists never show (and decoded it would
+    /// be another file's): it is reported as not listed, and nothing opens.
+    QString openPathBytes(const QByteArray& path);
 
     void LoadStep() override;
     bool QueryUnload(oc::UnloadReason reason) override;
@@ -74,7 +79,5 @@ class Main : public oc::Window {
     void Timer2Tick();
     // Thumbnails (mainthumbs.cpp).
     void mnuThumbsClick();
-    void tbThumbClick(std::int32_t& Index, QString& ThumbPath, QString& ThumbCaption,
-                      std::int32_t& ThumbSize, double& ThumbDate, std::int32_t& Width,
-                      std::int32_t& Height, std::int32_t& Planes, std::int32_t& Colors);
+    void tbThumbClick(oc::ThumbClickArgs* e);
 };

@@ -51,10 +51,9 @@ void Main::mnuThumbsClick()
     d->tb->endThumbs();
 }
 
-void Main::tbThumbClick(std::int32_t&, QString& ThumbPath, QString&, std::int32_t&, double&,
-                        std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&)
+void Main::tbThumbClick(ThumbClickArgs* e)
 {
     // A picture gone or damaged since it was listed leaves the frame blank.
-    d->Image1->setPicture(LoadFramePicture(ThumbPath));
+    d->Image1->setPicture(LoadFramePicture(e->Entry.ThumbPath));
     ApplyFitRule();
 }

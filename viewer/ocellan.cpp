@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(OCELLAN_VERSION);
     QGuiApplication::setDesktopFileName(OCELLAN_DESKTOP_ID);
     oc::addProgramPluginFolders();
-    if (!commandLine.parse(QApplication::arguments())) return 1;
+    if (!commandLine.parse(argc, argv)) return 1;
     // Windows decide themselves when the program ends (hidden windows stay loaded).
     QApplication::setQuitOnLastWindowClosed(false);
     oc::setProgramTitle("Ocellan");
@@ -37,12 +37,13 @@ int main(int argc, char** argv)
     oc::setProgramVersion(v);
     Main* main = oc::Windows::startUp<Main>();
     const QStringList& paths = commandLine.paths();
+    const QByteArrayList& given = commandLine.pathBytes();
     if (!paths.isEmpty()) {
         // One window shows one folder: a launcher's further files are not opened.
         if (paths.size() > 1)
             std::fprintf(stderr, "ocellan: opening %s only; %lld more ignored\n",
                          qPrintable(paths.first()), static_cast<long long>(paths.size() - 1));
-        const QString why = main->openPath(paths.first());
+        const QString why = main->openPathBytes(given.first());
         if (!why.isEmpty()) std::fprintf(stderr, "ocellan: %s\n", qPrintable(why));
     }
     const int rc = QApplication::exec();

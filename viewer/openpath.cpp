@@ -6,6 +6,8 @@
 #include "main_p.h"
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,7 +17,31 @@ QString failure(const QString& path, int error)
     return path + ": " + oc::errorText(error);
 }
 
+// Every byte past ASCII as \xHH: the name as given, not as some decoder
+// would guess it.
+QString escaped(const QByteArray& bytes)
+{
+    QString out;
+    for (const char c : bytes) {
+        if (quint8(c) < 0x80)
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("\\x") + QString::number(quint8(c), 16).toUpper();
+    }
+    return out;
+}
+
 } // namespace
+
+QString Main::openPathBytes(const QByteArray& path)
+{
+    const QString name = QFile::decodeName(path);
+    if (QFile::encodeName(name) == path) return openPath(name);
+    // Whether there is anything by that name at all is still worth saying.
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) return failure(escaped(path), errno);
+    return escaped(path) + ": not listed: the lists show only names that are UTF-8";
+}
 
 QString Main::openPath(const QString& path)
 {

@@ -6,7 +6,9 @@
 #include <QImageReader>
 #include <QVariant>
 #include <QtEndian>
+#include <condition_variable>
 #include <libheif/heif.h>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -27,7 +29,68 @@ QByteArray formatOfBrand(const QByteArray& brand)
     return {};
 }
 
+// Decodes running at once in the process (the strip's threads, the frame,
+// the show) share one budget, so that together they stay within twice the
+// allocation limit: one that would go past it waits for the others to end.
+// A decode is never refused for the budget alone; with nothing else running
+// it always starts.
+class DecodeBudget {
+  public:
+    class Share {
+      public:
+        Share(qint64 cost, qint64 budget) : m_cost(budget > 0 ? cost : 0)
+        {
+            if (m_cost == 0) return;
+            std::unique_lock lock(mutex());
+            condition().wait(lock, [&] { return inUse() == 0 || inUse() + m_cost <= budget; });
+            inUse() += m_cost;
+        }
+        ~Share()
+        {
+            if (m_cost == 0) return;
+            {
+                const std::lock_guard lock(mutex());
+                inUse() -= m_cost;
+            }
+            condition().notify_all();
+        }
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+
+      private:
+        qint64 m_cost;
+    };
+
+  private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::condition_variable& condition()
+    {
+        static std::condition_variable c;
+        return c;
+    }
+    static qint64& inUse()
+    {
+        static qint64 n = 0;
+        return n;
+    }
+};
+
 } // namespace
+
+qint64 HeifHandler::decodeCost(QSize full, QSize target, bool alpha, int bitDepth)
+{
+    const qint64 pixels = qint64(qMax(full.width(), 0)) * qMax(full.height(), 0);
+    const qint64 targetPixels = qint64(qMax(target.width(), 0)) * qMax(target.height(), 0);
+    // The coded planes at full resolution (no chroma subsampling assumed,
+    // two bytes a sample past 8 bits), the interleaved 8-bit picture made
+    // from them, and the scaled and converted copies.
+    const qint64 planes = pixels * (alpha ? 4 : 3) * (bitDepth > 8 ? 2 : 1);
+    return planes + pixels * 4 + targetPixels * 4 * (target == full ? 1 : 2);
+}
 
 void HeifHandler::ContextFree::operator()(heif_context* c) const
 {
@@ -37,6 +100,44 @@ void HeifHandler::ContextFree::operator()(heif_context* c) const
 void HeifHandler::HandleRelease::operator()(heif_image_handle* h) const
 {
     heif_image_handle_release(h);
+}
+
+const heif_reader* HeifHandler::reader()
+{
+    // libheif asks whether the file reaches an offset before it reads up to
+    // it, so a box that claims more than the file holds is found out there.
+    static const heif_reader r{
+        1,
+        [](void* self) -> int64_t {
+            auto* h = static_cast<const HeifHandler*>(self);
+            return h->device()->pos() - h->m_start;
+        },
+        [](void* data, size_t size, void* self) -> int {
+            auto* h = static_cast<const HeifHandler*>(self);
+            QIODevice* d = h->device();
+            if (size > size_t(h->maxRead()) || d->pos() - h->m_start + qint64(size) > h->m_length)
+                return 1;
+            return d->read(static_cast<char*>(data), qint64(size)) == qint64(size) ? 0 : 1;
+        },
+        [](int64_t position, void* self) -> int {
+            auto* h = static_cast<const HeifHandler*>(self);
+            if (position < 0 || position > h->m_length) return 1;
+            return h->device()->seek(h->m_start + position) ? 0 : 1;
+        },
+        [](int64_t target, void* self) -> heif_reader_grow_status {
+            auto* h = static_cast<const HeifHandler*>(self);
+            return target <= h->m_length ? heif_reader_grow_status_size_reached
+                                         : heif_reader_grow_status_size_beyond_eof;
+        }};
+    return &r;
+}
+
+qint64 HeifHandler::maxRead()
+{
+    // One read is one box or one run of coded data; more than a decoded
+    // picture may take is not a picture of ours.
+    const qint64 limitMb = QImageReader::allocationLimit();
+    return limitMb > 0 ? qMin<qint64>(limitMb * 1024 * 1024, MaxFileLength) : MaxFileLength;
 }
 
 HeifHandler::HeifHandler() = default;
@@ -81,20 +182,32 @@ bool HeifHandler::openPrimary() const
     m_opened = true;
     QIODevice* d = device();
     if (!d || !d->isReadable()) return false;
-    // libheif 1.15 reads the whole file when it opens it, even through a
-    // reader of its own that could seek, so the file is read into memory at
-    // once; nothing is decoded until a picture is asked for.
     // Named here too: a handler made for a file whose name lies about its
     // type starts out with the name's format.
     const QByteArray format = formatOf(d);
     if (!format.isEmpty()) setFormat(format);
-    m_data = d->readAll();
     m_context.reset(heif_context_alloc());
-    if (!m_context || m_data.isEmpty()) return false;
-    if (heif_context_read_from_memory_without_copy(m_context.get(), m_data.constData(),
-                                                   size_t(m_data.size()), nullptr)
-            .code != heif_error_Ok)
-        return false;
+    if (!m_context) return false;
+    heif_context_set_maximum_image_size_limit(m_context.get(), MaxSide);
+    heif_error opened{};
+    if (d->isSequential()) {
+        // A pipe or a socket cannot seek: what it holds is read into memory,
+        // up to the bound.
+        m_data = d->read(MaxFileLength + 1);
+        if (m_data.isEmpty() || m_data.size() > MaxFileLength) return false;
+        opened = heif_context_read_from_memory_without_copy(m_context.get(), m_data.constData(),
+                                                            size_t(m_data.size()), nullptr);
+    } else {
+        // libheif asks for the boxes and the coded data it needs, at their
+        // offsets; the rest of the file (a gigabyte of holes after a small
+        // picture, say) is never read.
+        m_start = d->pos();
+        m_length = d->size() - m_start;
+        if (m_length <= 0 || m_length > MaxFileLength) return false;
+        opened = heif_context_read_from_reader(m_context.get(), reader(),
+                                               const_cast<HeifHandler*>(this), nullptr);
+    }
+    if (opened.code != heif_error_Ok) return false;
     heif_image_handle* primary = nullptr;
     if (heif_context_get_primary_image_handle(m_context.get(), &primary).code != heif_error_Ok)
         return false;
@@ -112,9 +225,8 @@ bool HeifHandler::read(QImage* image)
     const QSize full(heif_image_handle_get_width(m_primary.get()),
                      heif_image_handle_get_height(m_primary.get()));
     const QSize target = m_scaledSize.isValid() && !m_scaledSize.isEmpty() ? m_scaledSize : full;
-    const qint64 limitMb = QImageReader::allocationLimit();
-    if (limitMb > 0 && qint64(target.width()) * target.height() * 4 > limitMb * 1024 * 1024)
-        return false;
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && qint64(target.width()) * target.height() * 4 > limit) return false;
 
     // libheif decodes a picture whole. An embedded thumbnail that still
     // covers the asked size, with the picture's proportions, is far cheaper.
@@ -141,6 +253,16 @@ bool HeifHandler::read(QImage* image)
     }
 
     const bool alpha = heif_image_handle_has_alpha_channel(source);
+    // libheif decodes the whole picture (a grid's every tile) before any of
+    // it is scaled: what counts against the limit is the decoded size, not
+    // the size asked for. A few kilobytes can declare a gigabyte.
+    const QSize decodedSize(heif_image_handle_get_width(source),
+                            heif_image_handle_get_height(source));
+    if (decodedSize.isEmpty()) return false;
+    if (limit > 0 && qint64(decodedSize.width()) * decodedSize.height() * 4 > limit) return false;
+    const DecodeBudget::Share share(
+        decodeCost(decodedSize, target, alpha, heif_image_handle_get_luma_bits_per_pixel(source)),
+        2 * limit);
     heif_decoding_options* options = heif_decoding_options_alloc();
     options->convert_hdr_to_8bit = 1;
     heif_image* decodedRaw = nullptr;

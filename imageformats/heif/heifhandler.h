@@ -14,6 +14,7 @@
 
 struct heif_context;
 struct heif_image_handle;
+struct heif_reader;
 
 class HeifHandler : public QImageIOHandler {
   public:
@@ -31,8 +32,20 @@ class HeifHandler : public QImageIOHandler {
     void setOption(ImageOption option, const QVariant& value) override;
     bool supportsOption(ImageOption option) const override;
 
+    /// A file longer than this is refused before any of it is read.
+    static constexpr qint64 MaxFileLength = qint64(4) << 30;
+    /// A picture with a side this long or longer is refused by libheif while
+    /// it reads the boxes.
+    static constexpr int MaxSide = 32768;
+    /// How much memory a decode may take at most: the decoded picture, the
+    /// planes it is converted from and the copy handed out, in bytes. Above
+    /// QImageReader's allocation limit a picture is refused before decoding.
+    static qint64 decodeCost(QSize full, QSize target, bool alpha, int bitDepth);
+
   private:
     bool openPrimary() const;
+    static const heif_reader* reader();
+    static qint64 maxRead();
 
     struct ContextFree {
         void operator()(heif_context* c) const;
@@ -41,11 +54,15 @@ class HeifHandler : public QImageIOHandler {
         void operator()(heif_image_handle* h) const;
     };
     // Opened on first need; const members ask for the size too. The
-    // context reads m_data in place, so it is declared after it and goes
-    // first.
+    // context reads m_data in place (a device that cannot seek is read
+    // into it) or the device through reader(), so it is declared after
+    // m_data and goes first.
     mutable QByteArray m_data;
     mutable std::unique_ptr<heif_context, ContextFree> m_context;
     mutable std::unique_ptr<heif_image_handle, HandleRelease> m_primary;
     mutable bool m_opened = false;
+    // Where the picture starts on the device, and how long it is from there.
+    mutable qint64 m_start = 0;
+    mutable qint64 m_length = 0;
     QSize m_scaledSize;
 };

@@ -2,6 +2,7 @@
 // HEIC, HEIF and AVIF pictures through the programs' picture loader: read
 // whole and reduced, upright, with transparency, and a damaged file is a
 // picture that cannot be loaded, never a crash.
+#include "heifgrid.h"
 #include "heifphoto.h"
 #include "orientedphoto.h"
 #include "picture.h"
@@ -52,6 +53,10 @@ class tst_heifhandler : public octest::TestCase {
     void damaged();
     void garbledDataNeverCrashes_data();
     void garbledDataNeverCrashes();
+    void longFileReadInPlace_data();
+    void longFileReadInPlace();
+    void decodedSizeAgainstLimit_data();
+    void decodedSizeAgainstLimit();
 
   private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -329,6 +334,85 @@ void tst_heifhandler::garbledDataNeverCrashes()
         octest::writeFile(file, bytes);
         const oc::Picture p = oc::LoadPicture(file);
         if (!p.isEmpty()) QCOMPARE(p.image().size(), p.pixelSize());
+    }
+}
+
+void tst_heifhandler::longFileReadInPlace_data()
+{
+    // A small picture followed by holes (a sparse file, no disk taken): the
+    // reader reads the boxes it needs where they are; a file past the bound
+    // is refused before any of it is read.
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("2 GiB of holes") << (qint64(2) << 30) << true;
+    // The reader's bound, 4 GiB.
+    QTest::newRow("just within the bound") << (qint64(4) << 30) << true;
+    QTest::newRow("one byte past the bound") << (qint64(4) << 30) + 1 << false;
+    QTest::newRow("9 GiB of holes") << (qint64(9) << 30) << false;
+}
+
+void tst_heifhandler::longFileReadInPlace()
+{
+    QFETCH(qint64, length);
+    QFETCH(bool, shown);
+    const QString file =
+        octest::writeHeif(path("long.heic"), HeifPhoto(octest::cornersPicture({320, 240})));
+    QFile f(file);
+    QVERIFY(f.resize(length));
+    const oc::Picture p = oc::LoadPicture(file);
+    QCOMPARE(!p.isEmpty(), shown);
+    if (shown) {
+        QCOMPARE(p.image().size(), QSize(320, 240));
+        QCOMPARE(allCorners(p.image()), kUpright);
+    }
+    QCOMPARE(oc::PictureFileSize(file).isValid(), shown);
+    QVERIFY(f.remove());
+}
+
+void tst_heifhandler::decodedSizeAgainstLimit_data()
+{
+    // Grids of 256 x 256 tiles that all point at one coded tile: the file
+    // stays small whatever size the grid declares, and the whole grid is
+    // decoded before it is scaled, so the decoded size is what the
+    // allocation limit (in MB) must hold.
+    QTest::addColumn<int>("across");
+    QTest::addColumn<int>("limitMb");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("4 tiles, whole") << 2 << 128 << QSize() << true;
+    QTest::newRow("4 tiles, thumbnail") << 2 << 128 << QSize(128, 128) << true;
+    QTest::newRow("256 tiles, 64 MB decoded, limit 128") << 16 << 128 << QSize(128, 128) << true;
+    QTest::newRow("256 tiles, 64 MB decoded, limit 32") << 16 << 32 << QSize(128, 128) << false;
+    QTest::newRow("4096 tiles, 1 GB decoded, thumbnail") << 64 << 128 << QSize(128, 128) << false;
+    QTest::newRow("4096 tiles, 1 GB decoded, frame") << 64 << 128 << QSize(1024, 1024) << false;
+}
+
+void tst_heifhandler::decodedSizeAgainstLimit()
+{
+    QFETCH(int, across);
+    QFETCH(int, limitMb);
+    QFETCH(QSize, asked);
+    QFETCH(bool, shown);
+    QImage tile(256, 256, QImage::Format_RGB32);
+    tile.fill(Qt::blue);
+    const QByteArray bytes = octest::heifGridBytes(tile, across, across);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(bytes.size() < 256 * 1024);
+    const QString file = path("grid.heic");
+    octest::writeFile(file, bytes);
+
+    const int oldLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(limitMb);
+    QImageReader reader(file);
+    // The declared size is known without decoding, whatever the limit.
+    QCOMPARE(reader.size(), QSize(256 * across, 256 * across));
+    if (asked.isValid()) reader.setScaledSize(asked);
+    const QImage image = reader.read();
+    QImageReader::setAllocationLimit(oldLimit);
+    QCOMPARE(!image.isNull(), shown);
+    if (shown) {
+        QCOMPARE(image.size(), asked.isValid() ? asked : QSize(512, 512));
+        QCOMPARE(allCorners(image), QString("blue blue blue blue"));
     }
 }
 

@@ -177,7 +177,7 @@ class TestForm1 : public octest::TestCase {
         Form1* f = oc::Windows::startUp<Form1>();
         const QWidget* w = octest::control(f, QTest::currentDataTag());
         QCOMPARE(w->geometry(), geometry);
-        QCOMPARE(w->font().families().value(0), family);
+        QCOMPARE(w->font().families().value(0), oc::classicFace(family));
         QCOMPARE(w->font().pointSizeF(), points);
         QCOMPARE(w->font().bold(), bold);
     }

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -96,6 +97,23 @@ QString picturePath(const QString& folder, int i)
     auto* addAll = octest::control<QPushButton>(f, "Command6");
     for (;;)
         addAll->click();
+}
+
+/// The child's part of the two-editor test: an editor that loads, waits for
+/// a line on its input, presses Add All in folder, and ends.
+int addAllOnCue(const QString& folder)
+{
+    oc::setProgramTitle("Picturade");
+    Form1* f = oc::Windows::startUp<Form1>();
+    octest::control<oc::DirList>(f, "Dir1")->setPath(folder);
+    std::fputs("loaded\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin)) return 1;
+    octest::control<QPushButton>(f, "Command6")->click();
+    std::fputs("added\n", stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -232,6 +250,60 @@ class TestPlaylistCommands : public octest::TestCase {
         QCOMPARE(n, octest::control<QListWidget>(f, "List1")->count());
     }
 
+    // Two editors on one store, each loaded before the other adds: whichever
+    // adds second numbers after what the first has stored, and lists it.
+    void twoEditorsKeepEachOthersEntries_data()
+    {
+        QTest::addColumn<bool>("otherFirst");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("the other editor adds first") << true << QString();
+        QTest::newRow("this editor adds first") << false << QString();
+        QTest::newRow("the other adds first, on a stored list") << true << QString("/p/a.jpg");
+    }
+    void twoEditorsKeepEachOthersEntries()
+    {
+        QFETCH(bool, otherFirst);
+        QFETCH(QString, before);
+        if (!before.isEmpty()) storeEntries("1", {before});
+        QTemporaryDir mine, theirs;
+        const int pictures = 30;
+        QStringList myPaths, theirPaths;
+        for (int i = 1; i <= pictures; ++i) {
+            myPaths << picturePath(mine.path(), i);
+            theirPaths << picturePath(theirs.path(), i);
+            octest::writeFile(myPaths.last(), "x");
+            octest::writeFile(theirPaths.last(), "x");
+        }
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {"--add-all-on-cue", theirs.path()});
+        QVERIFY(other.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine(), 20000);
+        QCOMPARE(other.readLine(), QByteArray("loaded\n"));
+        Form1* f = oc::Windows::startUp<Form1>();
+        octest::control<oc::DirList>(f, "Dir1")->setPath(mine.path());
+        auto* addAll = octest::control<QPushButton>(f, "Command6");
+        const auto otherAdds = [&] {
+            other.write("go\n");
+            QVERIFY(other.waitForFinished(20000));
+            QCOMPARE(other.exitCode(), 0);
+            QCOMPARE(other.readAll(), QByteArray("added\n"));
+        };
+        if (otherFirst) otherAdds();
+        addAll->click();
+        if (!otherFirst) otherAdds();
+
+        QStringList want = before.isEmpty() ? QStringList() : QStringList{before};
+        want += otherFirst ? theirPaths + myPaths : myPaths + theirPaths;
+        QSettings file(showtest::storeFile(), QSettings::IniFormat);
+        QCOMPARE(file.value("pictures/HowMany").toInt(), want.size());
+        QStringList held;
+        for (int k = 1; k <= want.size(); ++k)
+            held << file.value("pictures/" + QString::number(k)).toString();
+        QCOMPARE(held, want);
+        // The editor that added second lists everything the store holds.
+        if (otherFirst) QCOMPARE(items(octest::control<QListWidget>(f, "List1")), want);
+    }
+
     // Add All stopped at any moment (the process killed) leaves a whole file
     // that parses, holding the playlist as one of the finished commands left it.
     void addAllKilledLeavesAWholeFile()
@@ -279,6 +351,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--add-all-forever")
         addAllForever(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--add-all-on-cue")
+        return addAllOnCue(QString::fromLocal8Bit(argv[2]));
     TestPlaylistCommands t;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&t, argc, argv);

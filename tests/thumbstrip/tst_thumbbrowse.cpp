@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats.h"
+#include "stripcontrols.h"
 #include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
@@ -49,7 +50,7 @@ struct Strip {
     }
     QColor pixel(int x, int y) const
     {
-        return tb->picThumbPane->grab(QRect(x, y, 1, 1)).toImage().pixelColor(0, 0);
+        return octest::rowsPane(tb)->grab(QRect(x, y, 1, 1)).toImage().pixelColor(0, 0);
     }
     void add(const QString& path, const QString& caption = "c", std::int32_t size = 1,
              double date = 45000)
@@ -80,10 +81,7 @@ using Stored = QList<QPair<QString, int>>;
 /// Records what a ThumbClick handler was given.
 struct Click {
     int index;
-    QString path, caption;
-    int size;
-    double date;
-    int width, height, planes, colors;
+    oc::ThumbEntry entry;
 };
 
 } // namespace
@@ -91,7 +89,7 @@ struct Click {
 class TestThumbBrowse : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    void eventsAreDeclaredInOrderWithReferenceArguments();
+    void eventsAreDeclaredInOrderWithOneArgument();
 
     void persistence_data();
     void persistence();
@@ -126,6 +124,7 @@ class TestThumbBrowse : public octest::TestCase {
     void hitTest();
     void releaseAbovePaneHitsThePlaceholder();
     void mouseUpThenThumbClickThenClick();
+    void mouseUpHandlerMovesTheHit();
     void thumbClickChangesTheStoredEntry();
     void thumbClickHandlerMayClear();
     void clickDuringTheYieldSeesStoredRows();
@@ -136,7 +135,7 @@ class TestThumbBrowse : public octest::TestCase {
     void handlesAreTheControlsOwn();
 };
 
-void TestThumbBrowse::eventsAreDeclaredInOrderWithReferenceArguments()
+void TestThumbBrowse::eventsAreDeclaredInOrderWithOneArgument()
 {
     const QMetaObject& mo = ThumbBrowse::staticMetaObject;
     QStringList signatures;
@@ -147,19 +146,19 @@ void TestThumbBrowse::eventsAreDeclaredInOrderWithReferenceArguments()
         "Click()",
         "Change()",
         "DblClick()",
-        "KeyDown(std::int16_t&,std::int16_t&)",
-        "KeyPress(std::int16_t&)",
-        "KeyUp(std::int16_t&,std::int16_t&)",
+        "KeyDown(oc::KeyArgs*)",
+        "KeyPress(oc::KeyPressArgs*)",
+        "KeyUp(oc::KeyArgs*)",
         "Resize()",
-        "ThumbClick(std::int32_t&,QString&,QString&,std::int32_t&,double&,std::int32_t&,"
-        "std::int32_t&,std::int32_t&,std::int32_t&)",
-        "MouseDown(std::int16_t&,std::int16_t&,float&,float&)",
-        "MouseMove(std::int16_t&,std::int16_t&,float&,float&)",
-        "MouseUp(std::int16_t&,std::int16_t&,float&,float&)",
+        "ThumbClick(oc::ThumbClickArgs*)",
+        "MouseDown(oc::MouseArgs*)",
+        "MouseMove(oc::MouseArgs*)",
+        "MouseUp(oc::MouseArgs*)",
         "Scroll()",
     };
     QCOMPARE(signatures.mid(0, expected.size()), expected);
-    static_assert(sizeof(std::int16_t) == 2 && sizeof(float) == 4);
+    static_assert(sizeof(oc::KeyArgs::KeyCode) == 2 && sizeof(oc::MouseArgs::X) == 4);
+    static_assert(sizeof(oc::ThumbClickArgs::Index) == 4);
 }
 
 void TestThumbBrowse::persistence_data()
@@ -272,7 +271,7 @@ void TestThumbBrowse::settersMarkTheirPropertyAndRedrawNothing()
     QTemporaryDir dir;
     s.add(octest::writePicture(dir.filePath("a.png"), 20, 20, Qt::red));
     s.add(octest::writePicture(dir.filePath("b.png"), 20, 20, Qt::blue));
-    const QImage before = s.tb->picThumbPane->grab().toImage();
+    const QImage before = octest::rowsPane(s.tb)->grab().toImage();
     QStringList changed;
     connect(s.tb, &ThumbBrowse::propertyChanged, [&](const QString& n) { changed.append(n); });
     s.tb->setThumbWidth(30);
@@ -283,7 +282,7 @@ void TestThumbBrowse::settersMarkTheirPropertyAndRedrawNothing()
     QCOMPARE(changed,
              (QStringList{"ThumbWidth", "ThumbHeight", "ThumbBorder", "ColorLight", "ColorDark"}));
     s.tb->Refresh();
-    QCOMPARE(s.tb->picThumbPane->grab().toImage(), before);
+    QCOMPARE(octest::rowsPane(s.tb)->grab().toImage(), before);
     PropBag form;
     changed.clear();
     s.tb->ReadProperties(form);
@@ -327,12 +326,12 @@ void TestThumbBrowse::rowGeometryAndColours()
         QCOMPARE(s.pixel(thumbWidth / 2, top + lastThumbLine + 1), rowColour);
         QCOMPARE(s.pixel(thumbWidth, top + r / 2), rowColour);
         // The box runs the pane's whole width.
-        QCOMPARE(s.pixel(s.tb->picThumbPane->width() - 1, top + 1), rowColour);
+        QCOMPARE(s.pixel(octest::rowsPane(s.tb)->width() - 1, top + 1), rowColour);
     }
     QCOMPARE(s.tb->RunningHeight(), 4 * r);
-    QCOMPARE(s.tb->picThumbPane->height(), 4 * r);
+    QCOMPARE(octest::rowsPane(s.tb)->height(), 4 * r);
     QCOMPARE(s.tb->LastRowColor(), 0xE0E0E0u);
-    const auto texts = s.tb->picThumbPane->keptDrawing().texts(QRect(0, r, 2000, r));
+    const auto texts = octest::rowsPane(s.tb)->keptDrawing().texts(QRect(0, r, 2000, r));
     QCOMPARE(texts.size(), 3);
     const double y = r + 25;
     QCOMPARE(texts[0].topLeft, QPointF(thumbWidth + 10, y));
@@ -369,7 +368,7 @@ void TestThumbBrowse::textsAndEntry()
     QCOMPARE(e.ThumbDate, date);
     QCOMPARE(e.Width + e.Height + e.Planes + e.Colors, 0);
     QCOMPARE(s.tb->entry(0).ThumbPath, QString());
-    const auto& kept = s.tb->picThumbPane->keptDrawing();
+    const auto& kept = octest::rowsPane(s.tb)->keptDrawing();
     QStringList row1, row2;
     for (const auto& t : kept.texts(QRect(0, 0, 2000, 70)))
         row1.append(t.text);
@@ -462,7 +461,7 @@ void TestThumbBrowse::badPicturesKeepTheirRow()
     QCOMPARE(s.tb->upperBound(), 1);
     QCOMPARE(s.tb->entry(1).ThumbCaption, name);
     QCOMPARE(s.tb->entry(1).ThumbSize, 42);
-    QCOMPARE(s.tb->picThumbPane->keptDrawing().texts(QRect(0, 0, 2000, 70)).size(), 3);
+    QCOMPARE(octest::rowsPane(s.tb)->keptDrawing().texts(QRect(0, 0, 2000, 70)).size(), 3);
     // The thumbnail's place shows the row colour.
     QCOMPARE(s.pixel(40, 35), c(0xFFFFFF));
     QCOMPARE(s.pixel(2, 6), c(0xFFFFFF));
@@ -475,7 +474,7 @@ void TestThumbBrowse::repaintNeverReloads()
     const QString path = octest::writePicture(dir.filePath("gone.png"), 30, 30, Qt::red);
     s.add(path);
     QVERIFY(QFile::remove(path));
-    s.tb->picThumbPane->repaint();
+    octest::rowsPane(s.tb)->repaint();
     QCOMPARE(s.pixel(40, 35), QColor(Qt::red));
 }
 
@@ -484,14 +483,14 @@ void TestThumbBrowse::scrollBarFromTheThirdRow()
     Strip s; // 174 pixels high, rows of 70
     s.add("/none/1.jpg");
     s.add("/none/2.jpg");
-    QVERIFY(s.tb->VScroll->isHidden());
+    QVERIFY(octest::stripScrollBar(s.tb)->isHidden());
     s.add("/none/3.jpg");
-    QVERIFY(!s.tb->VScroll->isHidden());
-    QCOMPARE(s.tb->VScroll->maximum(), 36);
+    QVERIFY(!octest::stripScrollBar(s.tb)->isHidden());
+    QCOMPARE(octest::stripScrollBar(s.tb)->maximum(), 36);
     s.add("/none/4.jpg");
-    QCOMPARE(s.tb->VScroll->maximum(), 106);
-    QCOMPARE(s.tb->VScroll->value(), 0);
-    QCOMPARE(s.tb->picThumbPane->y(), 0);
+    QCOMPARE(octest::stripScrollBar(s.tb)->maximum(), 106);
+    QCOMPARE(octest::stripScrollBar(s.tb)->value(), 0);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), 0);
 }
 
 void TestThumbBrowse::scrollBarLooksRightOnceRowsStopComing()
@@ -502,12 +501,12 @@ void TestThumbBrowse::scrollBarLooksRightOnceRowsStopComing()
     for (int i = 1; i <= 6; ++i)
         s.add(QString("/none/%1.jpg").arg(i));
     QScrollBar fresh(Qt::Vertical, &s.host);
-    fresh.setRange(0, s.tb->VScroll->maximum());
-    fresh.setPageStep(s.tb->VScroll->pageStep());
-    fresh.setSingleStep(s.tb->VScroll->singleStep());
-    fresh.resize(s.tb->VScroll->size());
-    QTRY_VERIFY_WITH_TIMEOUT(s.tb->VScroll->updatesEnabled(), 2000);
-    QCOMPARE(s.tb->VScroll->grab().toImage().convertToFormat(QImage::Format_RGB32),
+    fresh.setRange(0, octest::stripScrollBar(s.tb)->maximum());
+    fresh.setPageStep(octest::stripScrollBar(s.tb)->pageStep());
+    fresh.setSingleStep(octest::stripScrollBar(s.tb)->singleStep());
+    fresh.resize(octest::stripScrollBar(s.tb)->size());
+    QTRY_VERIFY_WITH_TIMEOUT(octest::stripScrollBar(s.tb)->updatesEnabled(), 2000);
+    QCOMPARE(octest::stripScrollBar(s.tb)->grab().toImage().convertToFormat(QImage::Format_RGB32),
              fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
@@ -520,20 +519,21 @@ void TestThumbBrowse::scrollBarHoldsAnyRowCount()
     for (int i = 1; i <= rows; ++i)
         s.add(QString("/none/%1.jpg").arg(i), QString::number(i));
     const int max = rows * 65 - 174;
-    QCOMPARE(s.tb->VScroll->maximum(), max);
-    s.tb->VScroll->setValue(max);
-    QCOMPARE(s.tb->picThumbPane->y(), -max);
+    QCOMPARE(octest::stripScrollBar(s.tb)->maximum(), max);
+    octest::stripScrollBar(s.tb)->setValue(max);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -max);
     // The last row is in view and answers a click.
     int hit = -1;
-    connect(s.tb, &ThumbBrowse::ThumbClick,
-            [&](std::int32_t& i, QString&, QString&, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&, std::int32_t&) { hit = i; });
-    const QPoint inView = s.tb->picThumbPane->mapFrom(s.tb, QPoint(100, 170));
-    QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, inView);
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&](oc::ThumbClickArgs* e) { hit = e->Index; });
+    const QPoint inView = octest::rowsPane(s.tb)->mapFrom(s.tb, QPoint(100, 170));
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, inView);
     QCOMPARE(hit, rows);
-    QCOMPARE(
-        s.tb->picThumbPane->keptDrawing().texts(QRect(0, inView.y() - 30, 2000, 40)).value(0).text,
-        QString::number(rows));
+    QCOMPARE(octest::rowsPane(s.tb)
+                 ->keptDrawing()
+                 .texts(QRect(0, inView.y() - 30, 2000, 40))
+                 .value(0)
+                 .text,
+             QString::number(rows));
 }
 
 void TestThumbBrowse::repaintReplaysOnlyRowsInView()
@@ -543,14 +543,14 @@ void TestThumbBrowse::repaintReplaysOnlyRowsInView()
     const QString red = octest::writePicture(dir.filePath("r.png"), 10, 10, Qt::red);
     for (int i = 0; i < 3000; ++i)
         s.add(red);
-    const auto& kept = s.tb->picThumbPane->keptDrawing();
+    const auto& kept = octest::rowsPane(s.tb)->keptDrawing();
     QCOMPARE(kept.stepCount(), 3000 * 5);
     // 174 lines show at most four rows of five steps each, anywhere in the pane.
     for (int top : {0, 100000, 3000 * 70 - 174}) {
-        s.tb->VScroll->setValue(top);
+        octest::stripScrollBar(s.tb)->setValue(top);
         QVERIFY(kept.stepsIn(QRect(0, top, 432, 174)) <= 4 * 5);
     }
-    QCOMPARE(s.tb->picThumbPane->y(), -(3000 * 70 - 174));
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -(3000 * 70 - 174));
     QCOMPARE(s.pixel(40, 3000 * 70 - 35), QColor(Qt::red));
 }
 
@@ -559,25 +559,25 @@ void TestThumbBrowse::clsClearsRowsAndKeepsTheColourRunning()
     Strip s;
     s.tb->Cls(); // no rows: only hides the scroll bar
     QCOMPARE(s.tb->upperBound(), 0);
-    QVERIFY(s.tb->VScroll->isHidden());
+    QVERIFY(octest::stripScrollBar(s.tb)->isHidden());
     for (int i = 0; i < 3; ++i)
         s.add("/none/x.jpg"); // light, dark, light
-    s.tb->VScroll->setValue(20);
-    const QRect paneBefore = s.tb->picThumbPane->geometry();
+    octest::stripScrollBar(s.tb)->setValue(20);
+    const QRect paneBefore = octest::rowsPane(s.tb)->geometry();
     s.tb->Cls();
     QCOMPARE(s.tb->upperBound(), 0);
     QCOMPARE(s.tb->RunningHeight(), 0);
-    QVERIFY(s.tb->VScroll->isHidden());
-    QCOMPARE(s.tb->VScroll->maximum(), 36);
-    QCOMPARE(s.tb->VScroll->value(), 20);
-    QCOMPARE(s.tb->picThumbPane->geometry(), paneBefore);
-    QCOMPARE(s.tb->picThumbPane->keptDrawing().stepCount(), 0);
+    QVERIFY(octest::stripScrollBar(s.tb)->isHidden());
+    QCOMPARE(octest::stripScrollBar(s.tb)->maximum(), 36);
+    QCOMPARE(octest::stripScrollBar(s.tb)->value(), 20);
+    QCOMPARE(octest::rowsPane(s.tb)->geometry(), paneBefore);
+    QCOMPARE(octest::rowsPane(s.tb)->keptDrawing().stepCount(), 0);
     QCOMPARE(s.pixel(40, 100), c(oc::SysButtonFace));
     s.add("/none/after.jpg", "after");
     QCOMPARE(s.tb->upperBound(), 1);
     QCOMPARE(s.tb->entry(1).ThumbCaption, QString("after"));
     QCOMPARE(s.pixel(40, 2), c(0xE0E0E0)); // dark follows the light row before Cls
-    QCOMPARE(s.tb->picThumbPane->height(), 70);
+    QCOMPARE(octest::rowsPane(s.tb)->height(), 70);
 }
 
 void TestThumbBrowse::changedRowHeightAffectsLaterRowsAndHits()
@@ -593,11 +593,9 @@ void TestThumbBrowse::changedRowHeightAffectsLaterRowsAndHits()
     QCOMPARE(s.pixel(200, 149), c(0xFFFFFF));
     QCOMPARE(s.pixel(200, 150), c(oc::SysButtonFace)); // past the rows
     QList<int> hits;
-    connect(s.tb, &ThumbBrowse::ThumbClick,
-            [&](std::int32_t& i, QString&, QString&, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&, std::int32_t&) { hits.append(i); });
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&](oc::ThumbClickArgs* e) { hits.append(e->Index); });
     for (int y : {10, 60, 120, 149, 150})
-        QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(5, y));
+        QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(5, y));
     QCOMPARE(hits, (QList<int>{1, 2, 3, 3}));
 }
 
@@ -648,15 +646,15 @@ void TestThumbBrowse::layoutPass()
     QRect paneAtResize;
     connect(s.tb, &ThumbBrowse::Resize, [&] {
         ++resizes;
-        paneAtResize = s.tb->picThumbPane->geometry();
+        paneAtResize = octest::rowsPane(s.tb)->geometry();
     });
     s.tb->resize(300, 400);
     QCOMPARE(resizes, 1);
-    QCOMPARE(s.tb->VScroll->geometry(), QRect(282, 0, 18, 400));
-    QCOMPARE(s.tb->picThumbPane->geometry(), QRect(3, 0, 282, 400));
+    QCOMPARE(octest::stripScrollBar(s.tb)->geometry(), QRect(282, 0, 18, 400));
+    QCOMPARE(octest::rowsPane(s.tb)->geometry(), QRect(3, 0, 282, 400));
     QCOMPARE(paneAtResize, QRect(3, 0, 282, 400));
-    QTEST(s.tb->VScroll->singleStep(), "smallChange");
-    QCOMPARE(s.tb->VScroll->pageStep(), 400);
+    QTEST(octest::stripScrollBar(s.tb)->singleStep(), "smallChange");
+    QCOMPARE(octest::stripScrollBar(s.tb)->pageStep(), 400);
 }
 
 void TestThumbBrowse::layoutPassAfterRows()
@@ -664,24 +662,28 @@ void TestThumbBrowse::layoutPassAfterRows()
     Strip s;
     for (int i = 0; i < 5; ++i)
         s.add("/none/x.jpg"); // 350 lines, Max 176
-    s.tb->VScroll->setValue(100);
-    QCOMPARE(s.tb->picThumbPane->y(), -100);
+    octest::stripScrollBar(s.tb)->setValue(100);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -100);
     s.tb->resize(432, 180);
-    // Back at the top and exactly as tall as the control; the bar keeps its state.
-    QCOMPARE(s.tb->picThumbPane->geometry(), QRect(3, 0, 414, 180));
-    QCOMPARE(s.tb->VScroll->value(), 100);
-    QCOMPARE(s.tb->VScroll->maximum(), 176);
-    QVERIFY(!s.tb->VScroll->isHidden());
+    // The pane keeps all its rows and its place; the bar's range follows the height.
+    QCOMPARE(octest::rowsPane(s.tb)->geometry(), QRect(3, -100, 414, 350));
+    QCOMPARE(octest::stripScrollBar(s.tb)->value(), 100);
+    QCOMPARE(octest::stripScrollBar(s.tb)->maximum(), 170);
+    QCOMPARE(octest::stripScrollBar(s.tb)->pageStep(), 180);
+    QVERIFY(!octest::stripScrollBar(s.tb)->isHidden());
     QCOMPARE(s.tb->RunningHeight(), 350);
-    // The next scroll step moves the pane at once; below its height shows the
-    // control's own background.
-    s.tb->VScroll->setValue(101);
-    QCOMPARE(s.tb->picThumbPane->y(), -101);
+    // Scrolled to the end, the last row fills the control's foot.
+    octest::stripScrollBar(s.tb)->setValue(octest::stripScrollBar(s.tb)->maximum());
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -170);
     const QImage shown = s.tb->grab().toImage();
-    QCOMPARE(shown.pixelColor(200, 170), c(0xC0C0C0));
-    // The next row makes the pane tall again.
+    QCOMPARE(shown.pixelColor(200, 175), s.pixel(197, 345));
+    QVERIFY(shown.pixelColor(200, 175) != c(0xC0C0C0));
+    // Grown past its rows, the strip shows them all from the top, without a bar.
+    s.tb->resize(432, 400);
+    QCOMPARE(octest::rowsPane(s.tb)->geometry(), QRect(3, 0, 414, 400));
+    QVERIFY(octest::stripScrollBar(s.tb)->isHidden());
     s.add("/none/y.jpg");
-    QCOMPARE(s.tb->picThumbPane->height(), 420);
+    QCOMPARE(octest::rowsPane(s.tb)->height(), 420);
 }
 
 void TestThumbBrowse::scrolling()
@@ -693,37 +695,38 @@ void TestThumbBrowse::scrolling()
     int paneTopAtScroll = 1;
     connect(s.tb, &ThumbBrowse::Scroll, [&] {
         ++scrolls;
-        paneTopAtScroll = s.tb->picThumbPane->y();
+        paneTopAtScroll = octest::rowsPane(s.tb)->y();
     });
     // Arrows, track and code: no event, the pane follows.
-    s.tb->VScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(s.tb->picThumbPane->y(), -70);
-    s.tb->VScroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(s.tb->picThumbPane->y(), -244);
-    s.tb->VScroll->setValue(10);
-    QCOMPARE(s.tb->picThumbPane->y(), -10);
+    octest::stripScrollBar(s.tb)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -70);
+    octest::stripScrollBar(s.tb)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -244);
+    octest::stripScrollBar(s.tb)->setValue(10);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -10);
     QCOMPARE(scrolls, 0);
     // Dragging the box: Scroll once per move, before the pane moves.
-    s.tb->VScroll->setSliderDown(true);
-    s.tb->VScroll->setSliderPosition(200);
+    octest::stripScrollBar(s.tb)->setSliderDown(true);
+    octest::stripScrollBar(s.tb)->setSliderPosition(200);
     QCOMPARE(scrolls, 1);
     QCOMPARE(paneTopAtScroll, -10);
-    QCOMPARE(s.tb->picThumbPane->y(), -200);
-    s.tb->VScroll->setSliderPosition(300);
-    s.tb->VScroll->setSliderDown(false);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -200);
+    octest::stripScrollBar(s.tb)->setSliderPosition(300);
+    octest::stripScrollBar(s.tb)->setSliderDown(false);
     QCOMPARE(scrolls, 2);
-    QCOMPARE(s.tb->picThumbPane->y(), -300);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -300);
     // A lower Max pulls Value down and the pane with it.
-    s.tb->VScroll->setMaximum(50);
-    QCOMPARE(s.tb->picThumbPane->y(), -50);
+    octest::stripScrollBar(s.tb)->setMaximum(50);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -50);
     // The wheel over the rows scrolls them.
-    s.tb->VScroll->setMaximum(526);
-    s.tb->VScroll->setValue(0);
-    QWheelEvent wheel(QPointF(50, 50), s.tb->picThumbPane->mapToGlobal(QPointF(50, 50)), QPoint(),
-                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(s.tb->picThumbPane, &wheel);
-    QVERIFY(s.tb->VScroll->value() > 0);
-    QCOMPARE(s.tb->picThumbPane->y(), -s.tb->VScroll->value());
+    octest::stripScrollBar(s.tb)->setMaximum(526);
+    octest::stripScrollBar(s.tb)->setValue(0);
+    QWheelEvent wheel(QPointF(50, 50), octest::rowsPane(s.tb)->mapToGlobal(QPointF(50, 50)),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(octest::rowsPane(s.tb), &wheel);
+    QVERIFY(octest::stripScrollBar(s.tb)->value() > 0);
+    QCOMPARE(octest::rowsPane(s.tb)->y(), -octest::stripScrollBar(s.tb)->value());
 }
 
 void TestThumbBrowse::hitTest_data()
@@ -747,26 +750,24 @@ void TestThumbBrowse::hitTest()
     for (int i = 1; i <= 3; ++i)
         s.add(QString("/none/%1.jpg").arg(i), QString("c%1").arg(i), i * 10);
     QList<Click> clicks;
-    connect(s.tb, &ThumbBrowse::ThumbClick,
-            [&](std::int32_t& i, QString& p, QString& cap, std::int32_t& size, double& d,
-                std::int32_t& w, std::int32_t& h, std::int32_t& pl, std::int32_t& col) {
-                clicks.append({i, p, cap, size, d, w, h, pl, col});
-            });
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&](oc::ThumbClickArgs* e) {
+        clicks.append({e->Index, e->Entry});
+    });
     // X is not looked at: over the thumbnail and over the texts alike.
     for (int x : {5, 300})
-        QTest::mouseClick(s.tb->picThumbPane, Qt::MouseButton(button), {}, QPoint(x, y));
+        QTest::mouseClick(octest::rowsPane(s.tb), Qt::MouseButton(button), {}, QPoint(x, y));
     QCOMPARE(clicks.size(), 2);
     QFETCH(int, index);
     for (const Click& k : clicks) {
         QCOMPARE(k.index, index);
-        QCOMPARE(k.path, QString("/none/%1.jpg").arg(index));
-        QCOMPARE(k.caption, QString("c%1").arg(index));
-        QCOMPARE(k.size, index * 10);
-        QCOMPARE(k.date, 45000.0);
+        QCOMPARE(k.entry.ThumbPath, QString("/none/%1.jpg").arg(index));
+        QCOMPARE(k.entry.ThumbCaption, QString("c%1").arg(index));
+        QCOMPARE(k.entry.ThumbSize, index * 10);
+        QCOMPARE(k.entry.ThumbDate, 45000.0);
     }
     // Below the last row nothing is hit.
-    QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(5, 210));
-    QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(5, 290));
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(5, 210));
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(5, 290));
     QCOMPARE(clicks.size(), 2);
 }
 
@@ -775,22 +776,21 @@ void TestThumbBrowse::releaseAbovePaneHitsThePlaceholder()
     Strip s;
     s.add("/none/1.jpg", "one", 5, 7);
     QList<Click> clicks;
-    connect(s.tb, &ThumbBrowse::ThumbClick,
-            [&](std::int32_t& i, QString& p, QString& cap, std::int32_t& size, double& d,
-                std::int32_t& w, std::int32_t& h, std::int32_t& pl, std::int32_t& col) {
-                clicks.append({i, p, cap, size, d, w, h, pl, col});
-            });
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&](oc::ThumbClickArgs* e) {
+        clicks.append({e->Index, e->Entry});
+    });
     // The press on the pane keeps the mouse reporting to it above its edge.
-    QTest::mousePress(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, -30));
-    QTest::mousePress(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, -71));
+    QTest::mousePress(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, -30));
+    QTest::mousePress(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, -71));
     QCOMPARE(clicks.size(), 1);
     const Click& k = clicks[0];
     QCOMPARE(k.index, 0);
-    QVERIFY(k.path.isEmpty() && k.caption.isEmpty());
-    QCOMPARE(k.size + k.width + k.height + k.planes + k.colors, 0);
-    QCOMPARE(k.date, 0.0);
+    QVERIFY(k.entry.ThumbPath.isEmpty() && k.entry.ThumbCaption.isEmpty());
+    QCOMPARE(k.entry.ThumbSize + k.entry.Width + k.entry.Height + k.entry.Planes + k.entry.Colors,
+             0);
+    QCOMPARE(k.entry.ThumbDate, 0.0);
 }
 
 void TestThumbBrowse::mouseUpThenThumbClickThenClick()
@@ -798,23 +798,32 @@ void TestThumbBrowse::mouseUpThenThumbClickThenClick()
     Strip s;
     s.add("/none/1.jpg");
     QStringList order;
-    connect(s.tb, &ThumbBrowse::MouseDown,
-            [&](std::int16_t&, std::int16_t&, float&, float&) { order << "MouseDown"; });
-    connect(s.tb, &ThumbBrowse::MouseUp,
-            [&](std::int16_t&, std::int16_t&, float&, float&) { order << "MouseUp"; });
-    connect(s.tb, &ThumbBrowse::ThumbClick,
-            [&](std::int32_t&, QString&, QString&, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&, std::int32_t&) { order << "ThumbClick"; });
+    connect(s.tb, &ThumbBrowse::MouseDown, [&] { order << "MouseDown"; });
+    connect(s.tb, &ThumbBrowse::MouseUp, [&] { order << "MouseUp"; });
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&] { order << "ThumbClick"; });
     connect(s.tb, &ThumbBrowse::Click, [&] { order << "Click"; });
-    QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(order, (QStringList{"MouseDown", "MouseUp", "ThumbClick", "Click"}));
     // Released off the pane it is no click; a right button is none either.
     order.clear();
-    QTest::mousePress(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, -10));
-    QTest::mouseClick(s.tb->picThumbPane, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mousePress(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, -10));
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::RightButton, {}, QPoint(10, 10));
     QCOMPARE(order, (QStringList{"MouseDown", "MouseUp", "ThumbClick", "MouseDown", "MouseUp",
                                  "ThumbClick"}));
+}
+
+void TestThumbBrowse::mouseUpHandlerMovesTheHit()
+{
+    Strip s;
+    for (int i = 1; i <= 3; ++i)
+        s.add(QString("/none/%1.jpg").arg(i));
+    QList<int> hits;
+    connect(s.tb, &ThumbBrowse::MouseUp, [](oc::MouseArgs* e) { e->Y += 70; });
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&](oc::ThumbClickArgs* e) { hits.append(e->Index); });
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 150));
+    QCOMPARE(hits, QList<int>{2});
 }
 
 void TestThumbBrowse::thumbClickChangesTheStoredEntry()
@@ -822,19 +831,17 @@ void TestThumbBrowse::thumbClickChangesTheStoredEntry()
     Strip s;
     s.add("/none/1.jpg", "one", 5, 7);
     QList<int> indexes;
-    connect(s.tb, &ThumbBrowse::ThumbClick,
-            [&](std::int32_t& i, QString& p, QString& cap, std::int32_t& size, double& d,
-                std::int32_t& w, std::int32_t&, std::int32_t&, std::int32_t&) {
-                indexes.append(i);
-                i = 99;
-                p = "/changed.jpg";
-                cap += "!";
-                size = 6;
-                d = 8;
-                w = 3;
-            });
-    QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&](oc::ThumbClickArgs* e) {
+        indexes.append(e->Index);
+        e->Index = 99;
+        e->Entry.ThumbPath = "/changed.jpg";
+        e->Entry.ThumbCaption += "!";
+        e->Entry.ThumbSize = 6;
+        e->Entry.ThumbDate = 8;
+        e->Entry.Width = 3;
+    });
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(indexes, (QList<int>{1, 1}));
     const oc::ThumbEntry& e = s.tb->entry(1);
     QCOMPARE(e.ThumbPath, QString("/changed.jpg"));
@@ -850,17 +857,15 @@ void TestThumbBrowse::thumbClickHandlerMayClear()
     for (int i = 0; i < 40; ++i)
         s.add("/none/x.jpg", "old");
     QString seen;
-    connect(s.tb, &ThumbBrowse::ThumbClick,
-            [&](std::int32_t&, QString&, QString& cap, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&, std::int32_t&) {
-                s.tb->Cls();
-                for (int i = 0; i < 100; ++i)
-                    s.tb->AddThumb("/none/y.jpg", "new", 1, 1);
-                // The references handed in still name the entry that was hit.
-                seen = cap;
-                cap = "written after Cls";
-            });
-    QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&](oc::ThumbClickArgs* e) {
+        s.tb->Cls();
+        for (int i = 0; i < 100; ++i)
+            s.tb->AddThumb("/none/y.jpg", "new", 1, 1);
+        // The entry handed in is still the one that was hit.
+        seen = e->Entry.ThumbCaption;
+        e->Entry.ThumbCaption = "written after Cls";
+    });
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(seen, QString("old"));
     QCOMPARE(s.tb->upperBound(), 100);
     QCOMPARE(s.tb->entry(1).ThumbCaption, QString("new"));
@@ -872,19 +877,17 @@ void TestThumbBrowse::clickDuringTheYieldSeesStoredRows()
     s.add("/none/1.jpg", "one");
     QList<int> hits;
     int rowsWhenHit = 0;
-    connect(s.tb, &ThumbBrowse::ThumbClick,
-            [&](std::int32_t& i, QString&, QString&, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&, std::int32_t&) {
-                hits.append(i);
-                rowsWhenHit = s.tb->upperBound();
-            });
+    connect(s.tb, &ThumbBrowse::ThumbClick, [&](oc::ThumbClickArgs* e) {
+        hits.append(e->Index);
+        rowsWhenHit = s.tb->upperBound();
+    });
     // A release queued while rows are added runs in AddThumb's yield.
     auto* press = new QMouseEvent(QEvent::MouseButtonPress, QPointF(10, 80), QPointF(10, 80),
                                   Qt::LeftButton, Qt::LeftButton, {});
     auto* release = new QMouseEvent(QEvent::MouseButtonRelease, QPointF(10, 80), QPointF(10, 80),
                                     Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::postEvent(s.tb->picThumbPane, press);
-    QCoreApplication::postEvent(s.tb->picThumbPane, release);
+    QCoreApplication::postEvent(octest::rowsPane(s.tb), press);
+    QCoreApplication::postEvent(octest::rowsPane(s.tb), release);
     s.add("/none/2.jpg", "two");
     QCOMPARE(hits, QList<int>{2});
     QCOMPARE(rowsWhenHit, 2);
@@ -894,20 +897,18 @@ void TestThumbBrowse::mouseArguments()
 {
     Strip s;
     QList<QList<double>> downs, moves;
-    connect(s.tb, &ThumbBrowse::MouseDown,
-            [&](std::int16_t& b, std::int16_t& sh, float& x, float& y) {
-                downs.append({double(b), double(sh), x, y});
-            });
-    connect(s.tb, &ThumbBrowse::MouseMove,
-            [&](std::int16_t& b, std::int16_t& sh, float& x, float& y) {
-                moves.append({double(b), double(sh), x, y});
-            });
-    QTest::mousePress(s.tb->picThumbPane, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 20));
+    connect(s.tb, &ThumbBrowse::MouseDown, [&](oc::MouseArgs* e) {
+        downs.append({double(e->Button), double(e->Shift), e->X, e->Y});
+    });
+    connect(s.tb, &ThumbBrowse::MouseMove, [&](oc::MouseArgs* e) {
+        moves.append({double(e->Button), double(e->Shift), e->X, e->Y});
+    });
+    QTest::mousePress(octest::rowsPane(s.tb), Qt::LeftButton, Qt::ControlModifier, QPoint(10, 20));
     QMouseEvent move(QEvent::MouseMove, QPointF(12, 25), QPointF(12, 25), Qt::NoButton,
                      Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier | Qt::AltModifier);
-    QCoreApplication::sendEvent(s.tb->picThumbPane, &move);
-    QTest::mouseRelease(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 20));
-    QTest::mousePress(s.tb->picThumbPane, Qt::MiddleButton, Qt::ShiftModifier, QPoint(1, 2));
+    QCoreApplication::sendEvent(octest::rowsPane(s.tb), &move);
+    QTest::mouseRelease(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mousePress(octest::rowsPane(s.tb), Qt::MiddleButton, Qt::ShiftModifier, QPoint(1, 2));
     QCOMPARE(downs, (QList<QList<double>>{{1, 2, 10, 20}, {4, 1, 1, 2}}));
     QCOMPARE(moves.value(0), (QList<double>{3, 5, 12, 25}));
 }
@@ -915,18 +916,17 @@ void TestThumbBrowse::mouseArguments()
 void TestThumbBrowse::keyAsciiZeroSwallowsTheCharacter()
 {
     Strip s;
-    s.tb->picThumbPane->setFocus();
+    octest::rowsPane(s.tb)->setFocus();
     QList<int> downs, presses, ups;
     std::int16_t replaceWith = -1;
-    connect(s.tb, &ThumbBrowse::KeyDown,
-            [&](std::int16_t& k, std::int16_t& sh) { downs << k << sh; });
-    connect(s.tb, &ThumbBrowse::KeyPress, [&](std::int16_t& a) {
-        presses << a;
-        if (replaceWith >= 0) a = replaceWith;
+    connect(s.tb, &ThumbBrowse::KeyDown, [&](oc::KeyArgs* e) { downs << e->KeyCode << e->Shift; });
+    connect(s.tb, &ThumbBrowse::KeyPress, [&](oc::KeyPressArgs* e) {
+        presses << e->KeyAscii;
+        if (replaceWith >= 0) e->KeyAscii = replaceWith;
     });
-    connect(s.tb, &ThumbBrowse::KeyUp, [&](std::int16_t& k, std::int16_t& sh) { ups << k << sh; });
-    QTest::keyClick(s.tb->picThumbPane, 'a');
-    QTest::keyClick(s.tb->picThumbPane, 'A', Qt::ShiftModifier);
+    connect(s.tb, &ThumbBrowse::KeyUp, [&](oc::KeyArgs* e) { ups << e->KeyCode << e->Shift; });
+    QTest::keyClick(octest::rowsPane(s.tb), 'a');
+    QTest::keyClick(octest::rowsPane(s.tb), 'A', Qt::ShiftModifier);
     // The Shift key is a key of its own: code 16, and Shift down while it is.
     QCOMPARE(downs, (QList<int>{65, 0, 16, 1, 65, 1}));
     QCOMPARE(presses, (QList<int>{'a', 'A'}));
@@ -935,16 +935,16 @@ void TestThumbBrowse::keyAsciiZeroSwallowsTheCharacter()
     QCOMPARE(s.host.keys, (QStringList{"a", shiftKey, "A"}));
     s.host.keys.clear();
     replaceWith = 0;
-    QTest::keyClick(s.tb->picThumbPane, Qt::Key_B);
+    QTest::keyClick(octest::rowsPane(s.tb), Qt::Key_B);
     QCOMPARE(s.host.keys, QStringList{});
     replaceWith = 'Z';
-    QTest::keyClick(s.tb->picThumbPane, Qt::Key_C);
+    QTest::keyClick(octest::rowsPane(s.tb), Qt::Key_C);
     QCOMPARE(s.host.keys, QStringList{"Z"});
     // A character past U+7FFF reads negative and goes on unchanged.
     replaceWith = -1;
     presses.clear();
     QKeyEvent cjk(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x9A6C)));
-    QCoreApplication::sendEvent(s.tb->picThumbPane, &cjk);
+    QCoreApplication::sendEvent(octest::rowsPane(s.tb), &cjk);
     QCOMPARE(presses, QList<int>{std::int16_t(0x9A6C)});
     QCOMPARE(s.host.keys.last(), QString(QChar(0x9A6C)));
 }
@@ -952,17 +952,17 @@ void TestThumbBrowse::keyAsciiZeroSwallowsTheCharacter()
 void TestThumbBrowse::keyCodeZeroSwallowsTheKey()
 {
     Strip s;
-    s.tb->picThumbPane->setFocus();
+    octest::rowsPane(s.tb)->setFocus();
     bool swallow = false;
     QList<int> codes;
-    connect(s.tb, &ThumbBrowse::KeyDown, [&](std::int16_t& k, std::int16_t&) {
-        codes << k;
-        if (swallow) k = 0;
+    connect(s.tb, &ThumbBrowse::KeyDown, [&](oc::KeyArgs* e) {
+        codes << e->KeyCode;
+        if (swallow) e->KeyCode = 0;
     });
-    QTest::keyClick(s.tb->picThumbPane, Qt::Key_F5);
-    QTest::keyClick(s.tb->picThumbPane, Qt::Key_Down);
+    QTest::keyClick(octest::rowsPane(s.tb), Qt::Key_F5);
+    QTest::keyClick(octest::rowsPane(s.tb), Qt::Key_Down);
     swallow = true;
-    QTest::keyClick(s.tb->picThumbPane, Qt::Key_F5);
+    QTest::keyClick(octest::rowsPane(s.tb), Qt::Key_F5);
     QCOMPARE(codes, (QList<int>{116, 40, 116}));
     QCOMPARE(s.host.keys,
              (QStringList{QString("<%1>").arg(Qt::Key_F5), QString("<%1>").arg(Qt::Key_Down)}));
@@ -977,13 +977,13 @@ void TestThumbBrowse::changeAndDblClick()
     connect(s.tb, &ThumbBrowse::Click, [&] { ++clicks; });
     QImage img(4, 4, QImage::Format_RGB32);
     img.fill(Qt::red);
-    s.tb->picThumbPane->setPicture(oc::Picture(img));
+    octest::rowsPane(s.tb)->setPicture(oc::Picture(img));
     QCOMPARE(changes, 1);
     QCOMPARE(s.pixel(1, 1), QColor(Qt::red));
     // A double click: press, release, the second press, release.
-    QTest::mouseClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseDClick(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(s.tb->picThumbPane, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(octest::rowsPane(s.tb), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(doubles, 1);
     QCOMPARE(clicks, 1); // the first press and release only
 }
@@ -996,7 +996,7 @@ void TestThumbBrowse::handlesAreTheControlsOwn()
     QCOMPARE(wnd, std::int32_t(s.tb->winId()));
     QCOMPARE(s.tb->hDC(), wnd);
     // Asking never gives the pane a window of its own.
-    QCOMPARE(s.tb->picThumbPane->internalWinId(), WId(0));
+    QCOMPARE(octest::rowsPane(s.tb)->internalWinId(), WId(0));
 }
 
 QTEST_MAIN(TestThumbBrowse)

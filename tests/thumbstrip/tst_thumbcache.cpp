@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "hangguard.h"
+#include "stripcontrols.h"
 #include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using oc::ThumbBrowse;
 using oc::ThumbCache;
@@ -67,7 +70,8 @@ struct Strip {
     /// The middle of row n's thumbnail.
     QColor thumbColour(int n) const
     {
-        return tb->picThumbPane->grab(QRect(40, (n - 1) * 70 + 35, 1, 1))
+        return octest::rowsPane(tb)
+            ->grab(QRect(40, (n - 1) * 70 + 35, 1, 1))
             .toImage()
             .pixelColor(0, 0);
     }
@@ -99,12 +103,28 @@ class tst_thumbcache : public octest::TestCase {
     void undecodablePictureIsRecordedAsFailed();
     void picturesInsideTheCacheAreNotCached();
     void unwritableCacheStillDrawsRows();
+    void entriesThatAreNoFiles_data();
+    void entriesThatAreNoFiles();
+    void oversizedEntriesAreRemade_data();
+    void oversizedEntriesAreRemade();
+    void foreignFoldersAreNotUsed_data();
+    void foreignFoldersAreNotUsed();
 
   private:
     QString root() const { return m_cache->path() + "/thumbnails"; }
     QString entry(const QString& picture, const QString& size = "normal") const
     {
         return root() + "/" + size + "/" + oc::thumbnailName(oc::fileUri(picture));
+    }
+    /// A thumbnail of picture, in colour, as another program would leave it.
+    void plant(const QString& file, const QString& picture, QSize size, Qt::GlobalColor colour)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        image.setText("Thumb::URI", oc::fileUri(picture));
+        image.setText("Thumb::MTime", QString::number(mtimeOf(picture)));
+        QVERIFY(image.save(file, "png"));
     }
     std::unique_ptr<QTemporaryDir> m_cache;
     std::unique_ptr<QTemporaryDir> m_pictures;
@@ -314,6 +334,122 @@ void tst_thumbcache::unwritableCacheStillDrawsRows()
     s.fill({pic});
     QVERIFY(near(s.thumbColour(1), Qt::blue));
     QVERIFY(QFileInfo(root()).isFile());
+}
+
+void tst_thumbcache::entriesThatAreNoFiles_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("a pipe under the entry's name") << false;
+    QTest::newRow("a link to a pipe") << true;
+}
+
+void tst_thumbcache::entriesThatAreNoFiles()
+{
+    // A pipe opened for reading waits for a writer that never comes; the
+    // guard plays that writer when the read hangs.
+    QFETCH(bool, linked);
+    const QString pic = octest::writePicture(m_pictures->path() + "/p.jpg", 300, 200, Qt::red);
+    const QString file = entry(pic);
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    const QString fifo = linked ? m_pictures->path() + "/pipe" : file;
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (linked) QVERIFY(QFile::link(fifo, file));
+
+    const ThumbCache cache(root(), ThumbCache::programFolderName());
+    QImage image;
+    {
+        const octest::HangGuard guard(3000, {fifo});
+        image = cache.thumbnail(pic, 80);
+        QVERIFY2(!guard.fired(), "the entry was opened as a file and waited for a writer");
+    }
+    QCOMPARE(image.size(), QSize(128, 85));
+    QVERIFY(near(image.pixelColor(64, 40), Qt::red));
+    // The entry made in its place is a plain file.
+    const QFileInfo made(file);
+    QVERIFY(made.isFile() && !made.isSymLink());
+    QVERIFY(near(QImage(file).pixelColor(5, 5), Qt::red));
+}
+
+void tst_thumbcache::oversizedEntriesAreRemade_data()
+{
+    // A thumbnail larger than its size folder allows is no thumbnail of
+    // the cache: it is not decoded, and a new one takes its place.
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QSize>("planted");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("normal, 128 x 85") << 80 << "normal" << QSize(128, 85) << true;
+    QTest::newRow("normal, 128 x 128") << 80 << "normal" << QSize(128, 128) << true;
+    QTest::newRow("normal, 129 x 85") << 80 << "normal" << QSize(129, 85) << false;
+    QTest::newRow("normal, 100 x 129") << 80 << "normal" << QSize(100, 129) << false;
+    QTest::newRow("normal, 2000 x 2000") << 80 << "normal" << QSize(2000, 2000) << false;
+    QTest::newRow("large, 256 x 170") << 200 << "large" << QSize(256, 170) << true;
+    QTest::newRow("large, 257 x 170") << 200 << "large" << QSize(257, 170) << false;
+}
+
+void tst_thumbcache::oversizedEntriesAreRemade()
+{
+    QFETCH(int, asked);
+    QFETCH(QString, folder);
+    QFETCH(QSize, planted);
+    QFETCH(bool, used);
+    const QString pic = octest::writePicture(m_pictures->path() + "/p.jpg", 600, 400, Qt::red);
+    const QString file = entry(pic, folder);
+    plant(file, pic, planted, Qt::green);
+    const ThumbCache cache(root(), ThumbCache::programFolderName());
+    const QImage image = cache.thumbnail(pic, asked);
+    const int side = ThumbCache::folderSize(folder);
+    QCOMPARE(image.size(), used ? planted : QSize(side, side * 2 / 3));
+    QVERIFY(
+        near(image.pixelColor(image.width() / 2, image.height() / 2), used ? Qt::green : Qt::red));
+    const QImage onDisk(file);
+    QCOMPARE(onDisk.size(), image.size());
+    QVERIFY(near(onDisk.pixelColor(5, 5), used ? Qt::green : Qt::red));
+}
+
+void tst_thumbcache::foreignFoldersAreNotUsed_data()
+{
+    // Which of the cache's folders is not the user's alone, and how.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("how");
+    const QString program = "fail/" + ThumbCache::programFolderName();
+    for (const QString& folder : {QString(), QString("normal"), QString("fail"), program})
+        for (const char* how : {"0777", "0770", "another user's"})
+            QTest::addRow("%s %s", qPrintable(folder.isEmpty() ? "thumbnails" : folder), how)
+                << folder << QString(how);
+}
+
+void tst_thumbcache::foreignFoldersAreNotUsed()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, how);
+    if (how == "another user's" && ::geteuid() != 0)
+        QSKIP("only the superuser can give a folder to another user");
+    const QString pic = octest::writePicture(m_pictures->path() + "/p.jpg", 300, 200, Qt::red);
+    const QString file = entry(pic);
+    plant(file, pic, {128, 85}, Qt::green);
+    const QString failures = root() + "/fail/" + ThumbCache::programFolderName();
+    QVERIFY(QDir().mkpath(failures));
+    const QByteArray target = QFile::encodeName(root() + (folder.isEmpty() ? "" : "/" + folder));
+    if (how == "another user's")
+        QCOMPARE(::chown(target.constData(), 65534, 65534), 0);
+    else
+        QCOMPARE(::chmod(target.constData(), how == "0777" ? 0777 : 0770), 0);
+
+    // The planted thumbnail is not drawn, and nothing is written there.
+    const ThumbCache cache(root(), ThumbCache::programFolderName());
+    const QImage image = cache.thumbnail(pic, 80);
+    QCOMPARE(image.size(), QSize(128, 85));
+    QVERIFY(near(image.pixelColor(64, 40), Qt::red));
+    QVERIFY(near(QImage(file).pixelColor(5, 5), Qt::green));
+    QCOMPARE(QDir(failures).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(root() + "/normal").entryList(QDir::Files),
+             QStringList{QFileInfo(file).fileName()});
+
+    // Once the folder is the user's own again, the cache is used.
+    QCOMPARE(::chown(target.constData(), ::geteuid(), ::getegid()), 0);
+    QCOMPARE(::chmod(target.constData(), 0700), 0);
+    QVERIFY(near(cache.thumbnail(pic, 80).pixelColor(64, 40), Qt::green));
 }
 
 QTEST_MAIN(tst_thumbcache)

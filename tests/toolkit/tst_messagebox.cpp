@@ -147,7 +147,7 @@ class TestMessageBox : public octest::TestCase {
         const auto seen =
             showAndPress(text, oc::MbOkCancel | oc::MbQuestion, QMessageBox::Cancel, &result);
         QVERIFY2(seen, "no box showed");
-        // TMP QCOMPARE(seen->text, shown);
+        QCOMPARE(seen->text, shown);
         QCOMPARE(seen->lineSteps, lineSteps);
         QCOMPARE(seen->title, QString("Ocellan"));
         QCOMPARE(result, oc::IdCancel);

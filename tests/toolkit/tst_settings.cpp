@@ -246,6 +246,16 @@ void tst_settings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
     QTest::newRow("plain") << QByteArray("[a]\nx=1\n") << false;
     QTest::newRow("blank lines and CR LF") << QByteArray("\r\n[a]\r\n\r\nx=1\r\n\r\n") << false;
     QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("sections in one order")
+        << QByteArray("[pictures]\nHowMany=0\n[settings]\ndelay=3\n") << false;
+    QTest::newRow("sections in the other order")
+        << QByteArray("[settings]\ndelay=3\n[pictures]\nHowMany=0\n") << false;
+    QTest::newRow("keys in another order") << QByteArray("[a]\ny=2\nx=1\n") << false;
+    QTest::newRow("another order and a comment")
+        << QByteArray("[pictures]\nHowMany=0\n[settings]\n; mine\ndelay=3\n") << true;
+    QTest::newRow("another order and a bad line")
+        << QByteArray("[pictures]\nHowMany=0\n[settings]\ndelay=3\nno equals\n") << true;
+    QTest::newRow("a key given twice") << QByteArray("[a]\nx=1\nx=2\n") << true;
     // A file this store wrote, with the values a playlist holds.
     oc::WriteSetting("OcTestOwn", "pictures", "HowMany", "2");
     oc::WriteSetting("OcTestOwn", "pictures", "1", QString::fromUtf8("/p/café, 写真.jpg"));

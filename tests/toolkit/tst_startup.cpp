@@ -91,22 +91,28 @@ void tst_startup::displayMissing()
 
 void tst_startup::programFolder_data()
 {
-    // bin/ beside share/ocellan, as installed; the help page decides.
+    // bin/ beside share/ocellan, as installed; the help page or the default
+    // picture beside the program decides.
     QTest::addColumn<bool>("helpBesideProgram");
+    QTest::addColumn<bool>("pictureBesideProgram");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("help page beside the program") << true << "bin";
-    QTest::newRow("installed: the data folder") << false << "share/ocellan";
+    QTest::newRow("help page beside the program") << true << false << "bin";
+    QTest::newRow("default picture beside the program") << false << true << "bin";
+    QTest::newRow("both beside the program") << true << true << "bin";
+    QTest::newRow("installed: the data folder") << false << false << "share/ocellan";
 }
 
 void tst_startup::programFolder()
 {
     QFETCH(bool, helpBesideProgram);
+    QFETCH(bool, pictureBesideProgram);
     QFETCH(QString, expected);
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("bin");
+    QDir(dir.path()).mkpath("bin/images");
     QDir(dir.path()).mkpath("share/ocellan");
     octest::writeFile(dir.path() + "/share/ocellan/Help.htm", "<html></html>");
     if (helpBesideProgram) octest::writeFile(dir.path() + "/bin/Help.htm", "<html></html>");
+    if (pictureBesideProgram) octest::writePicture(dir.path() + "/bin/images/Lab.jpg", 8, 8);
     QCOMPARE(oc::programFolderFor(dir.path() + "/bin"), dir.path() + "/" + expected);
 }
 

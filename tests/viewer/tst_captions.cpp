@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of every window of both programs shows whole in the place
-// its window gives it, with the faces the set-up installs: no text runs past
-// its control's edge or is cut at its start.
+// its window gives it, with the faces the package depends on and no other
+// (the test runs under a font configuration holding those alone): no text
+// runs past its control's edge or is cut at its start, at either density.
+#include "controls.h"
 #include "filelist.h"
 #include "filerenamer.h"
 #include "form1.h"
+#include "form2.h"
 #include "frmabout.h"
 #include "frmbrowser.h"
 #include "frmmedia.h"
@@ -17,8 +20,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -88,6 +94,19 @@ QList<Caption> captionsOf(const QWidget* window)
                 c.room = b->width() - margin;
                 c.heightRoom = b->height();
             }
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->text().isEmpty()) continue;
+            c.text = e->text();
+            QStyleOptionFrame opt;
+            opt.initFrom(e);
+            opt.lineWidth =
+                e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+            // Qt keeps a line edit's text two pixels in from its contents.
+            c.room = r.width() - 4;
+            c.needed = fm.horizontalAdvance(c.text);
+            c.heightRoom = r.height();
+            c.heightNeeded = fm.height();
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             if (g->title().isEmpty()) continue;
             c.text = g->title();
@@ -130,6 +149,28 @@ class TestCaptions : public octest::TestCase {
         TestCase::cleanup();
     }
 
+    // Where the package's fonts are missing, fontconfig's choice would be
+    // checked instead: the classic names must draw the package's faces.
+    void classicNamesDrawThePackagesFaces_data()
+    {
+        QTest::addColumn<QString>("classic");
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif";
+        QTest::newRow("MS Serif") << "MS Serif";
+    }
+    void classicNamesDrawThePackagesFaces()
+    {
+        QFETCH(QString, classic);
+        const QString face = oc::classicFace(classic);
+        QVERIFY(face != classic);
+        QVERIFY2(QFontDatabase::families().contains(face), qPrintable(face + " is not installed"));
+        for (bool bold : {false, true}) {
+            QCOMPARE(QFontInfo(oc::classicFont(classic, 8.25, bold)).family(), face);
+            QFont byName(classic);
+            byName.setBold(bold);
+            QCOMPARE(QFontInfo(byName).family(), face);
+        }
+    }
+
     void captionsShowWhole_data()
     {
         QTest::addColumn<QString>("window");
@@ -139,15 +180,23 @@ class TestCaptions : public octest::TestCase {
         QTest::newRow("frmBrowser") << "frmBrowser";
         QTest::newRow("frmAbout") << "frmAbout";
         QTest::newRow("Form1") << "Form1";
+        QTest::newRow("Form2") << "Form2";
     }
     void captionsShowWhole()
     {
         QFETCH(QString, window);
         octest::MessageBoxRecorder boxes;
         oc::Window* w = nullptr;
-        if (window == "Form1") {
+        if (window == "Form1" || window == "Form2") {
             oc::setProgramTitle("Picturade");
             w = oc::Windows::startUp<Form1>();
+            if (window == "Form2") {
+                // The show with its file name on, as Start opens it.
+                QVERIFY(QTest::qWaitForWindowExposed(w));
+                octest::control<oc::CheckBox>(w, "Check1")->setValue(1);
+                QTest::mouseClick(octest::control<QPushButton>(w, "Command5"), Qt::LeftButton);
+                w = oc::Windows::get<Form2>();
+            }
         } else {
             oc::setProgramTitle("Ocellan");
             oc::Windows::startUp<Main>();

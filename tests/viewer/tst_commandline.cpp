@@ -2,6 +2,7 @@
 // Ocellan's and Picturade's command lines: a path opened in the running main
 // window, and the programs themselves run with --help, --version, a bad
 // option and no display at all.
+#include "commandline.h"
 #include "dirlist.h"
 #include "filelist.h"
 #include "imageframe.h"
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class tst_commandline : public octest::TestCase {
@@ -26,6 +29,8 @@ class tst_commandline : public octest::TestCase {
     void cleanup();
     void openPath_data();
     void openPath();
+    void pathBytes_data();
+    void pathBytes();
     void programRun_data();
     void programRun();
     void listedOptions_data();
@@ -185,6 +190,92 @@ void tst_commandline::openPath()
     QCOMPARE(frame->PictureSizeMode(), mode < 0 ? int(oc::ImageFrame::Stretch) : mode);
     QCOMPARE(m_boxes->texts(), boxes);
     QVERIFY(m->isVisible());
+}
+
+void tst_commandline::pathBytes_data()
+{
+    // pics holds "coll\xff.jpg" (not UTF-8) beside "coll\xef\xbf\xbd.jpg", the
+    // name the first one's lossy decoding would give; "dir\xff" is a folder.
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<bool>("dashes");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("not UTF-8, its decoding's namesake beside it")
+        << QByteArray("pics/coll\xff.jpg") << false
+        << "pics/coll\\xFF.jpg: not listed: the lists show only names that are UTF-8"
+        << "prog" << QString();
+    QTest::newRow("the same after --")
+        << QByteArray("pics/coll\xff.jpg") << true << "pics/coll\\xFF.jpg: not listed"
+        << "prog" << QString();
+    QTest::newRow("the namesake itself")
+        << QByteArray("pics/coll\xef\xbf\xbd.jpg") << false << QString() << "pics"
+        << QString::fromUtf8("coll\xef\xbf\xbd.jpg");
+    QTest::newRow("a folder not UTF-8") << QByteArray("dir\xff") << false << "dir\\xFF: not listed"
+                                        << "prog" << QString();
+    QTest::newRow("a picture in a folder not UTF-8")
+        << QByteArray("dir\xff/in.jpg") << false << "dir\\xFF/in.jpg: not listed"
+        << "prog" << QString();
+    QTest::newRow("missing, not UTF-8") << QByteArray("pics/none\xff.jpg") << false
+                                        << "pics/none\\xFF.jpg: No such file or directory"
+                                        << "prog" << QString();
+}
+
+void tst_commandline::pathBytes()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(bool, dashes);
+    QFETCH(QString, why);
+    QFETCH(QString, folder);
+    QFETCH(QString, current);
+    const QByteArray root = QFile::encodeName(m_root);
+    QImage blue(40, 30, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QByteArray jpeg = octest::jpegBytes(blue);
+    // Names Qt cannot spell: the temporary folder's removal would leave them.
+    const QByteArrayList raw{root + "/pics/coll\xff.jpg", root + "/dir\xff/in.jpg"};
+    const QByteArray rawFolder = root + "/dir\xff";
+    struct Unlink {
+        const QByteArrayList& files;
+        const QByteArray& folder;
+        ~Unlink()
+        {
+            for (const QByteArray& f : files)
+                ::unlink(f.constData());
+            ::rmdir(folder.constData());
+        }
+    } unlinkRaw{raw, rawFolder};
+    QCOMPARE(::mkdir(rawFolder.constData(), 0700), 0);
+    for (const QByteArray& name : raw) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, jpeg.constData(), size_t(jpeg.size())), ssize_t(jpeg.size()));
+        ::close(fd);
+    }
+    octest::writePicture(m_root + QString::fromUtf8("/pics/coll\xef\xbf\xbd.jpg"), 50, 50);
+
+    // The command line as main() has it once Qt has taken its own options.
+    QByteArrayList args{"ocellan"};
+    if (dashes) args << "--";
+    args << argument;
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    oc::CommandLine line({"ocellan", "Ocellan", "1.0.0", "", "path", ""});
+    QVERIFY(line.parse(int(args.size()), argv.data()));
+    QCOMPARE(line.pathBytes(), QByteArrayList{argument});
+
+    Main* m = oc::Windows::startUp<Main>();
+    const QString said = m->openPathBytes(line.pathBytes().first());
+    if (why.isEmpty())
+        QCOMPARE(said, QString());
+    else
+        QVERIFY2(said.startsWith(why), qPrintable(said));
+    QCOMPARE(octest::control<oc::DirList>(m, "Dir1")->Path(), m_root + "/" + folder);
+    QCOMPARE(octest::control<oc::FileList>(m, "File1")->FileName(), current);
+    const oc::ImageFrame* frame = octest::control<oc::ImageFrame>(m, "Image1");
+    QCOMPARE(frame->Picture().pixelSize(), current.isEmpty() ? QSize(64, 48) : QSize(50, 50));
 }
 
 void tst_commandline::programRun_data()

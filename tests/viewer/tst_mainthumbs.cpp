@@ -6,7 +6,9 @@
 #include "mainfixture.h"
 #include "program.h"
 #include "propbag.h"
+#include "rowgeometry.h"
 #include "services.h"
+#include "stripcontrols.h"
 #include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
@@ -43,6 +45,7 @@ class tst_mainthumbs : public octest::TestCase {
     void rowsOutliveAChangeOfFolder();
     void clickOnVanishedPictureKeepsRunning();
     void fortyThousandFiles();
+    void everyRowReachableAfterARestore();
 
   private:
     Main* start();
@@ -118,9 +121,9 @@ void tst_mainthumbs::stripIsDockedWithItsStoredValues()
     QCOMPARE(tb->ColorLight(), oc::SysScrollBar);
     QCOMPARE(tb->ColorDark(), oc::SysScrollBar);
     QCOMPARE(tb->ownBackColor(), oc::SysButtonFace);
-    QCOMPARE(tb->VScroll->singleStep(), 65);
-    QCOMPARE(tb->VScroll->geometry(), QRect(131, 0, 18, tb->height()));
-    QCOMPARE(tb->picThumbPane->geometry(), QRect(3, 0, 131, tb->height()));
+    QCOMPARE(octest::stripScrollBar(tb)->singleStep(), 65);
+    QCOMPARE(octest::stripScrollBar(tb)->geometry(), QRect(131, 0, 18, tb->height()));
+    QCOMPARE(octest::rowsPane(tb)->geometry(), QRect(3, 0, 131, tb->height()));
     // Saved again, the form data holds the four values that differ from the defaults.
     oc::PropBag saved;
     tb->WriteProperties(saved);
@@ -167,7 +170,7 @@ void tst_mainthumbs::fillsOneRowPerFileInListOrder()
     QCOMPARE(c.tb->entry(1).Width, 40); // the bitmap's facts
     QCOMPARE(c.tb->entry(2).Width, 0);
     // The first file's thumbnail is in the top row.
-    QCOMPARE(c.tb->picThumbPane->grab(QRect(35, 30, 1, 1)).toImage().pixelColor(0, 0),
+    QCOMPARE(octest::rowsPane(c.tb)->grab(QRect(35, 30, 1, 1)).toImage().pixelColor(0, 0),
              QColor(Qt::red));
     // Rows of 65 pixels: the strip overflows from its ninth row on only.
     QCOMPARE(c.tb->RunningHeight(), 4 * 65);
@@ -182,7 +185,7 @@ void tst_mainthumbs::onePictureOneRow()
     loadFolder(c, dir);
     octest::choose(m, "mnuThumbs");
     QCOMPARE(captions(c), QStringList{"only.jpg"});
-    QVERIFY(c.tb->VScroll->isHidden());
+    QVERIFY(octest::stripScrollBar(c.tb)->isHidden());
 }
 
 void tst_mainthumbs::emptyListClearsTheStrip()
@@ -195,12 +198,12 @@ void tst_mainthumbs::emptyListClearsTheStrip()
     loadFolder(c, full);
     octest::choose(m, "mnuThumbs");
     QCOMPARE(c.tb->upperBound(), 20);
-    QVERIFY(!c.tb->VScroll->isHidden());
+    QVERIFY(!octest::stripScrollBar(c.tb)->isHidden());
     loadFolder(c, folder("empty"));
     octest::choose(m, "mnuThumbs");
     QCOMPARE(c.tb->upperBound(), 0);
-    QVERIFY(c.tb->VScroll->isHidden());
-    QCOMPARE(c.tb->picThumbPane->keptDrawing().stepCount(), 0);
+    QVERIFY(octest::stripScrollBar(c.tb)->isHidden());
+    QCOMPARE(octest::rowsPane(c.tb)->keptDrawing().stepCount(), 0);
 }
 
 void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
@@ -222,14 +225,15 @@ void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
     QCOMPARE(captions(c), (QStringList{"a.bmp", "b.jpg", "c.bmp"}));
     const QColor rowColour = oc::toQColor(oc::SysScrollBar);
     auto thumbPixel = [&](int row) {
-        return c.tb->picThumbPane->grab(QRect(35, (row - 1) * 65 + 30, 1, 1))
+        return octest::rowsPane(c.tb)
+            ->grab(QRect(35, (row - 1) * 65 + 30, 1, 1))
             .toImage()
             .pixelColor(0, 0);
     };
     QCOMPARE(thumbPixel(1), QColor(Qt::red));
     QCOMPARE(thumbPixel(2), rowColour);
     QCOMPARE(thumbPixel(3), rowColour);
-    QCOMPARE(c.tb->picThumbPane->keptDrawing().texts(QRect(0, 65, 1000, 65)).size(), 3);
+    QCOMPARE(octest::rowsPane(c.tb)->keptDrawing().texts(QRect(0, 65, 1000, 65)).size(), 3);
     QCOMPARE(c.tb->entry(2).ThumbSize, 20);
     QCOMPARE(c.tb->entry(3).Width, 30); // its header still answers
     QVERIFY(m_boxes->calls().isEmpty());
@@ -301,18 +305,15 @@ void tst_mainthumbs::rowClickedWhileFillingShowsItsPicture()
     const octest::MainControls c(m);
     loadFolder(c, dir);
     int rowsWhenClicked = -1;
-    connect(c.tb, &oc::ThumbBrowse::ThumbClick,
-            [&](std::int32_t&, QString&, QString&, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&,
-                std::int32_t&) { rowsWhenClicked = c.tb->upperBound(); });
+    connect(c.tb, &oc::ThumbBrowse::ThumbClick, [&] { rowsWhenClicked = c.tb->upperBound(); });
     QTimer::singleShot(0, m, [&] {
         // The user's click on the first row, delivered in a later yield.
         const QPointF at(20, 30);
         QCoreApplication::postEvent(
-            c.tb->picThumbPane,
+            octest::rowsPane(c.tb),
             new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {}));
         QCoreApplication::postEvent(
-            c.tb->picThumbPane,
+            octest::rowsPane(c.tb),
             new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {}));
     });
     octest::choose(m, "mnuThumbs");
@@ -391,7 +392,7 @@ void tst_mainthumbs::clickShowsPictureThroughFitRule()
     const octest::MainControls c(m);
     loadFolder(c, dir);
     octest::choose(m, "mnuThumbs");
-    QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(octest::rowsPane(c.tb), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(c.Image1->Picture().pixelSize(), size);
     QTEST(c.Image1->PictureSizeMode(), "mode");
     QVERIFY(m_boxes->calls().isEmpty());
@@ -410,10 +411,10 @@ void tst_mainthumbs::clickAnywhereAcrossTheRowSelectsIt()
     for (const QPoint& at :
          {QPoint(1, 0), QPoint(35, 1), QPoint(35, 30), QPoint(100, 64), QPoint(130, 40)}) {
         c.Image1->setPicture(oc::Picture());
-        QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, at);
+        QTest::mouseClick(octest::rowsPane(c.tb), Qt::LeftButton, {}, at);
         QCOMPARE(c.Image1->Picture().pixelSize(), QSize(30, 30));
     }
-    QTest::mouseClick(c.tb->picThumbPane, Qt::RightButton, {}, QPoint(10, 65));
+    QTest::mouseClick(octest::rowsPane(c.tb), Qt::RightButton, {}, QPoint(10, 65));
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(31, 30));
 }
 
@@ -429,7 +430,7 @@ void tst_mainthumbs::rowsOutliveAChangeOfFolder()
     loadFolder(c, b);
     octest::choose(m, "mnuJPG");
     QCOMPARE(captions(c), QStringList{"keep.bmp"});
-    QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(octest::rowsPane(c.tb), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(33, 22));
 }
 
@@ -442,7 +443,7 @@ void tst_mainthumbs::clickOnVanishedPictureKeepsRunning()
     loadFolder(c, dir);
     octest::choose(m, "mnuThumbs");
     QVERIFY(QFile::remove(dir + "/x.bmp"));
-    QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(octest::rowsPane(c.tb), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(c.Image1->Picture().Handle(), 0L);
     QCOMPARE(c.Image1->PictureSizeMode(), 0);
     QVERIFY(m_boxes->calls().isEmpty());
@@ -469,16 +470,44 @@ void tst_mainthumbs::fortyThousandFiles()
     qInfo("40,000 rows in %lld ms", t.elapsed());
     QCOMPARE(c.tb->upperBound(), count);
     QCOMPARE(c.tb->entry(count).ThumbCaption, QString("f%1.gif").arg(count - 1));
-    QCOMPARE(c.tb->VScroll->maximum(), count * 65 - c.tb->height());
+    QCOMPARE(octest::stripScrollBar(c.tb)->maximum(), count * 65 - c.tb->height());
     // The last row scrolls into view and answers a click.
-    c.tb->VScroll->setValue(c.tb->VScroll->maximum());
+    octest::stripScrollBar(c.tb)->setValue(octest::stripScrollBar(c.tb)->maximum());
     QString clicked;
     connect(c.tb, &oc::ThumbBrowse::ThumbClick,
-            [&](std::int32_t&, QString&, QString& caption, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&, std::int32_t&) { clicked = caption; });
-    const QPoint bottom = c.tb->picThumbPane->mapFrom(c.tb, QPoint(50, c.tb->height() - 5));
-    QTest::mouseClick(c.tb->picThumbPane, Qt::LeftButton, {}, bottom);
+            [&](oc::ThumbClickArgs* e) { clicked = e->Entry.ThumbCaption; });
+    const QPoint bottom = octest::rowsPane(c.tb)->mapFrom(c.tb, QPoint(50, c.tb->height() - 5));
+    QTest::mouseClick(octest::rowsPane(c.tb), Qt::LeftButton, {}, bottom);
     QCOMPARE(clicked, QString("f%1.gif").arg(count - 1));
+}
+
+// Leaving the maximised state shrinks the strip; scrolling still reaches
+// the last of its rows, drawn.
+void tst_mainthumbs::everyRowReachableAfterARestore()
+{
+    const QString dir = folder("thirty");
+    for (int i = 1; i < 30; ++i)
+        octest::writePicture(dir + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')), 16, 16);
+    octest::writePicture(dir + "/p30.jpg", 16, 16, Qt::blue);
+    Main* m = start();
+    const octest::MainControls c(m);
+    QTRY_VERIFY(m->isMaximized());
+    loadFolder(c, dir);
+    octest::choose(m, "mnuThumbs");
+    QCOMPARE(c.tb->upperBound(), 30);
+    const int maximisedHeight = c.tb->height();
+    m->showNormal();
+    m->resize(600, 300);
+    QTRY_VERIFY(c.tb->height() < maximisedHeight);
+    QVERIFY(!octest::stripScrollBar(c.tb)->isHidden());
+    octest::stripScrollBar(c.tb)->setValue(octest::stripScrollBar(c.tb)->maximum());
+    const oc::RowGeometry g{c.tb->ThumbWidth(), c.tb->ThumbHeight(), c.tb->ThumbBorder()};
+    const QPoint lastThumb =
+        octest::rowsPane(c.tb)->mapTo(c.tb, g.thumbRect(30).center().toPoint());
+    QVERIFY2(c.tb->rect().contains(lastThumb), "the last row lies beyond the strip's reach");
+    const QColor drawn = c.tb->grab().toImage().pixelColor(lastThumb);
+    QVERIFY2(drawn.blue() > 200 && drawn.red() < 60 && drawn.green() < 60,
+             qPrintable(drawn.name())); // blue, give or take the JPEG's rounding
 }
 
 QTEST_MAIN(tst_mainthumbs)

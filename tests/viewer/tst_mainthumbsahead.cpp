@@ -257,10 +257,7 @@ void tst_mainthumbsahead::windowAnswersAClickWhileARowWaits()
     tb->setDecodeThreads(1);
     showFolder(m, dir);
     int rowsWhenClicked = -1;
-    connect(tb, &oc::ThumbBrowse::ThumbClick,
-            [&](std::int32_t&, QString&, QString&, std::int32_t&, double&, std::int32_t&,
-                std::int32_t&, std::int32_t&,
-                std::int32_t&) { rowsWhenClicked = tb->upperBound(); });
+    connect(tb, &oc::ThumbBrowse::ThumbClick, [&] { rowsWhenClicked = tb->upperBound(); });
     // Row 2 is stored and drawn but for its picture while it waits.
     int ticksAtTwoRows = 0;
     bool running = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mediaplayer.h"
 #include "messagebox.h"
+#include "toolkitlog.h"
 #include <QApplication>
 #include <QAudioOutput>
 #include <QDir>
@@ -150,10 +151,15 @@ void MediaPlayer::createPlayer()
     m_player->setVideoOutput(m_video);
 
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e) {
-        if (e != QMediaPlayer::NoError) onFailure();
+        if (e == QMediaPlayer::NoError) return;
+        qCInfo(oc::lcMedia) << "cannot play" << m_fileName << ":" << m_player->errorString();
+        onFailure();
     });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::InvalidMedia) onFailure();
+        if (s != QMediaPlayer::InvalidMedia) return;
+        qCInfo(oc::lcMedia) << "cannot play" << m_fileName << ": not a sound or video the"
+                            << "system's media framework knows";
+        onFailure();
     });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaPlayer::updateButtons);
     connect(m_player, &QMediaPlayer::durationChanged, this, &MediaPlayer::updatePosition);
