@@ -7,6 +7,7 @@
 #include "filelist.h"
 #include "form2.h"
 #include "layouttable.h"
+#include "listkeys.h"
 #include "messagebox.h"
 #include "program.h"
 #include "showrules.h"
@@ -76,7 +77,10 @@ Form1::Form1() : d(std::make_unique<Private>())
     {"Dir1",     kind(d->Dir1),     nullptr,  120,  360, 1935, 2340},
     {"Drive1",   kind(d->Drive1),   nullptr,  120,    0, 1935,  315},
     {"List1",    kind(d->List1),    nullptr, 5160,    0, 3735, 6300, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
-        [this] { d->List1->setToolTip("List of images to play"); }},
+        [this] {
+            d->List1->setToolTip("List of images to play");
+            oc::oneColumnKeys(d->List1);
+        }},
     {"File1",    kind(d->File1),    nullptr,  120, 2760, 1935, 3600, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,
         [this] { d->File1->setShowHidden(true); }},
     {"Image2",   kind(d->Image2),   nullptr, 3480, 6360,  480,  480, nullptr, {}, oc::NoColor, oc::NoColor, oc::Shown,

@@ -10,6 +10,7 @@
 #include "showstore.h"
 #include "timer.h"
 #include "twips.h"
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,9 @@
 // The controls only: the show's state lives apart, since it outlives the window.
 struct Form2::Private {
     oc::Timer* Timer1 = nullptr;
+    /// Hides the pointer once the mouse has been still for a second.
+    oc::Timer* PointerTimer = nullptr;
+    QPoint lastPointer{-1, -1};
     QLabel* Label1 = nullptr;
     ShowPicture* Image1 = nullptr;
 };
@@ -57,14 +61,24 @@ Form2::Form2() : d(std::make_unique<Private>())
     });
     // clang-format on
 
+    d->PointerTimer = new oc::Timer(this);
+    d->PointerTimer->setObjectName("PointerTimer");
+    d->PointerTimer->setInterval(1000);
+    // Moves over any of the window's parts count, and the parts do not track
+    // the mouse themselves: the program's own filter sees every move.
+    qApp->installEventFilter(this);
     connectEvents();
 }
 
-Form2::~Form2() = default;
+Form2::~Form2()
+{
+    qApp->removeEventFilter(this);
+}
 
 void Form2::connectEvents()
 {
     connect(d->Timer1, &oc::Timer::Tick, this, &Form2::Timer1Tick);
+    connect(d->PointerTimer, &oc::Timer::Tick, this, &Form2::hidePointer);
     connect(d->Image1, &ShowPicture::MouseUp, this, &Form2::Image1MouseUp);
     // The label answers no mouse button, and a release over it must not reach
     // the background behind it.
@@ -101,6 +115,24 @@ void Form2::LoadStep()
     QScreen* screen = editor->screen() ? editor->screen() : QGuiApplication::primaryScreen();
     if (screen) setGeometry(screen->geometry());
     setWindowState(Qt::WindowFullScreen);
+    d->PointerTimer->setEnabled(true);
+}
+
+void Form2::hidePointer()
+{
+    d->PointerTimer->setEnabled(false);
+    setCursor(Qt::BlankCursor);
+}
+
+void Form2::pointerMoved(const QPoint& globalPos)
+{
+    // A pointer that changes its look may be told of a move to where it stands.
+    if (globalPos == d->lastPointer) return;
+    d->lastPointer = globalPos;
+    unsetCursor();
+    // Still for a second from now.
+    d->PointerTimer->setEnabled(false);
+    d->PointerTimer->setEnabled(true);
 }
 
 void Form2::UnloadStep()
@@ -187,6 +219,9 @@ void Form2::keyPressEvent(QKeyEvent* e)
 
 bool Form2::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseMove && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        pointerMoved(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
     if (watched == d->Label1) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:

@@ -3,7 +3,8 @@
 // Form2, the show window: the stored playlist full screen on black, one
 // picture at a time, centred, for the stored number of seconds, round and
 // round. The right mouse button pauses and resumes; the left button or a key
-// that types a character ends the show and brings the editor back.
+// that types a character ends the show and brings the editor back. The
+// pointer hides once the mouse has been still for a second.
 //
 // Its state (ShowState) outlives the window, which each opening builds anew.
 
@@ -36,6 +37,8 @@ class Form2 : public oc::Window {
     void Form2KeyPress(QChar key);
     void ButtonUp(int button);
     void setLabelText(const QString& text);
+    void hidePointer();
+    void pointerMoved(const QPoint& globalPos);
     /// The client area's size in twips, as the centring reads it.
     double ScaleWidth() const;
     double ScaleHeight() const;

@@ -11,10 +11,12 @@
 #include "thumbpane.h"
 #include "twips.h"
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -381,12 +383,34 @@ void ThumbBrowse::VScrollChange()
 
 bool ThumbBrowse::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == picThumbPane && e->type() == QEvent::ToolTip) {
+        showRowTip(*static_cast<QHelpEvent*>(e));
+        return true;
+    }
     // The wheel over the rows scrolls them, as the scroll bar would.
     if (watched == picThumbPane && e->type() == QEvent::Wheel && VScroll->isVisible()) {
         QCoreApplication::sendEvent(VScroll, e);
         return true;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void ThumbBrowse::showRowTip(const QHelpEvent& e)
+{
+    // A row's texts may reach past the strip's edge: the tip gives them whole,
+    // as the row holds them.
+    const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
+    const std::int64_t i = RowGeometry::hitTest(e.pos().y(), r, upperBound());
+    if (i < 1) {
+        QToolTip::hideText();
+        return;
+    }
+    const ThumbEntry& row = entry(int(i));
+    const QString tip =
+        row.ThumbCaption + '\n' + FormatBytes(row.ThumbSize) + '\n' + GeneralDate(row.ThumbDate);
+    const RowGeometry g{m_ThumbWidth, m_ThumbHeight, m_ThumbBorder};
+    const QRect rowRect(0, int(g.rowTop(i)), picThumbPane->width(), int(r));
+    QToolTip::showText(e.globalPos(), tip, picThumbPane, rowRect);
 }
 
 void ThumbBrowse::picThumbPaneMouseUp(MouseArgs* e)

@@ -22,6 +22,7 @@
 #include <deque>
 #include <memory>
 
+class QHelpEvent;
 class QScrollBar;
 
 namespace oc {
@@ -145,6 +146,7 @@ class ThumbBrowse : public QWidget {
     void layoutPass();
     void setOwnBackColor(OleColor c);
 
+    void showRowTip(const QHelpEvent& e);
     void picThumbPaneMouseUp(MouseArgs* e);
     void VScrollChange();
 

@@ -2,6 +2,7 @@
 #include "dirlist.h"
 #include "filelist.h"
 #include "folderlisting.h"
+#include "listkeys.h"
 #include "volumes.h"
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,8 @@ QString cleanFolder(const QString& p)
 DirList::DirList(QWidget* parent) : QListWidget(parent)
 {
     setUniformItemSizes(true);
+    // Letters find a folder through keyboardSearch below.
+    oneColumnKeys(this, false);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
     // A fresh list stands on the process's current folder; reading it waits
     // until it is shown or asked for, since most lists are moved at once.

@@ -2,14 +2,18 @@
 #include "filelist.h"
 #include "folderlisting.h"
 #include "inputcodes.h"
+#include "listkeys.h"
 #include "volumes.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QStringListModel>
+#include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 namespace oc {
@@ -212,6 +216,7 @@ FileList::FileList(QWidget* parent) : QListView(parent), m_model(new QStringList
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    oneColumnKeys(this);
     m_patterns = splitPattern(m_pattern);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FileList::onCurrentChanged);
@@ -395,6 +400,32 @@ void FileList::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QListView::mouseDoubleClickEvent(e);
     Q_EMIT DblClick();
+}
+
+bool FileList::nameIsCut(const QModelIndex& index) const
+{
+    const QRect item = visualRect(index);
+    // The delegate keeps a focus frame's margin either side of the text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int textRight = item.left() + margin +
+                          fontMetrics().horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    return textRight > std::min(viewport()->width(), item.right() + 1 - margin);
+}
+
+bool FileList::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        // A name cut at the list's edge is shown whole; one shown whole needs no tip.
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex at = indexAt(help->pos());
+        if (at.isValid() && nameIsCut(at))
+            QToolTip::showText(help->globalPos(), at.data(Qt::DisplayRole).toString(), viewport(),
+                               visualRect(at));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QListView::viewportEvent(e);
 }
 
 void FileList::focusInEvent(QFocusEvent* e)

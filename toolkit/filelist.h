@@ -69,8 +69,11 @@ class FileList : public QListView {
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
   private:
+    /// Whether the entry's name runs past what the list shows of it.
+    bool nameIsCut(const QModelIndex& index) const;
     bool relist(const QString& path, bool fresh = false);
     /// The names, read now if the folder has not been read yet.
     const QStringList& entries() const;

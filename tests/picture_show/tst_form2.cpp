@@ -641,6 +641,40 @@ class TestForm2 : public octest::TestCase {
         QVERIFY(!m_end->ended());
     }
 
+    // Still for a second, the pointer hides; a move brings it back and counts
+    // the second again; the buttons act on the first click all the same.
+    void pointerHidesWhenStill()
+    {
+        storePlaylist({m_p1, m_p2});
+        Form2* s = start();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        auto* still = octest::control<oc::Timer>(s, "PointerTimer");
+        QCOMPARE(still->Interval(), 1000);
+        QVERIFY(still->Enabled());
+        QVERIFY(s->cursor().shape() != Qt::BlankCursor);
+        still->fire();
+        QCOMPARE(s->cursor().shape(), Qt::BlankCursor);
+        QCOMPARE(Image1(s)->cursor().shape(), Qt::BlankCursor);
+        QVERIFY(!still->Enabled());
+        // Over the picture or the black around it, a move is a move.
+        Timer1(s)->fire();
+        QVERIFY(Image1(s)->isVisible());
+        QTest::mouseMove(Image1(s), QPoint(5, 5));
+        QTRY_VERIFY(s->cursor().shape() != Qt::BlankCursor);
+        QVERIFY(still->Enabled());
+        still->fire();
+        QCOMPARE(s->cursor().shape(), Qt::BlankCursor);
+        QTest::mouseMove(s->client(), QPoint(s->width() - 9, s->height() - 9));
+        QTRY_VERIFY(s->cursor().shape() != Qt::BlankCursor);
+        still->fire();
+        // Hidden, the right button pauses at once, and the left one ends the show.
+        QTest::mouseClick(s->client(), Qt::RightButton, {},
+                          QPoint(s->width() - 9, s->height() - 9));
+        QVERIFY(Form2::state().PauseShow);
+        QTest::mouseClick(s->client(), Qt::LeftButton, {}, QPoint(s->width() - 9, s->height() - 9));
+        QVERIFY(!oc::Windows::isLoaded<Form2>());
+    }
+
   private:
     Form2* start()
     {

@@ -7,6 +7,7 @@
 #include "filelist.h"
 #include "icons.h"
 #include "layouttable.h"
+#include "listkeys.h"
 #include "main.h"
 #include "messagebox.h"
 #include "program.h"
@@ -165,6 +166,7 @@ void FileRenamer::createControls()
             d->List1->setModel(d->List1Lines);
             d->List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
             d->List1->setUniformItemSizes(true);
+            oneColumnKeys(d->List1);
         }},
     {"Command2", kind(d->Command2),                     nullptr,   2880, 3120, 1230,  375, "Select none ",                 serifBold},
     {"Command1", kind(d->Command1),                     nullptr,   2880, 3480, 1230,  405, "Select all      ",             serifBold},
