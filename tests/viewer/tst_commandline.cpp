@@ -13,12 +13,14 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
+#include "windowfixture.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,11 +39,10 @@ class tst_commandline : public octest::TestCase {
     void listedOptions();
 
   private:
-    QTemporaryDir* m_dir = nullptr;
+    std::optional<QTemporaryDir> m_dir;
     QString m_root;
     QString m_oldCurrent;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
-    octest::EndProgramRecorder* m_end = nullptr;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 // root/prog: the program folder (default picture 64 x 48, one picture).
@@ -51,7 +52,7 @@ class tst_commandline : public octest::TestCase {
 // pics/sub.
 void tst_commandline::init()
 {
-    m_dir = new QTemporaryDir;
+    m_dir.emplace();
     m_root = m_dir->path();
     QDir root(m_root);
     root.mkpath("prog/images");
@@ -73,20 +74,16 @@ void tst_commandline::init()
     QDir::setCurrent(m_root);
     oc::setProgramFolder(m_root + "/prog");
     oc::setProgramTitle("Ocellan");
-    m_boxes = new octest::MessageBoxRecorder;
-    m_end = new octest::EndProgramRecorder;
-    oc::services().lastWindowGone = [] {};
+    m_windows.emplace();
 }
 
 void tst_commandline::cleanup()
 {
-    oc::Windows::destroyAll();
+    m_windows.reset();
     QDir::setCurrent(m_oldCurrent);
     QFile::setPermissions(m_root + "/locked",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    delete m_end;
-    delete m_boxes;
-    delete m_dir;
+    m_dir.reset();
     TestCase::cleanup();
 }
 
@@ -188,7 +185,7 @@ void tst_commandline::openPath()
     else
         QCOMPARE(frame->Picture().Handle(), 0L);
     QCOMPARE(frame->PictureSizeMode(), mode < 0 ? int(oc::ImageFrame::Stretch) : mode);
-    QCOMPARE(m_boxes->texts(), boxes);
+    QCOMPARE(m_windows->boxes().texts(), boxes);
     QVERIFY(m->isVisible());
 }
 

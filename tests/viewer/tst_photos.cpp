@@ -10,10 +10,12 @@
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "thumbpane.h"
+#include "windowfixture.h"
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 class tst_photos : public octest::TestCase {
     Q_OBJECT
@@ -32,27 +34,23 @@ class tst_photos : public octest::TestCase {
     // Where row n's thumbnail stands in the strip's pane.
     QRect thumbPlace(const octest::MainControls& c, int n) const;
     QString pictures() const { return m_dir->path() + "/pictures"; }
-    QTemporaryDir* m_dir = nullptr;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
-    octest::EndProgramRecorder* m_end = nullptr;
+    std::optional<QTemporaryDir> m_dir;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 void tst_photos::init()
 {
-    m_dir = new QTemporaryDir;
+    m_dir.emplace();
     QDir().mkpath(pictures());
     // The strip's shared thumbnail cache stays inside the test.
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir->path() + "/cache"));
-    m_boxes = new octest::MessageBoxRecorder;
-    m_end = new octest::EndProgramRecorder;
+    m_windows.emplace();
 }
 
 void tst_photos::cleanup()
 {
-    oc::Windows::destroyAll();
-    delete m_end;
-    delete m_boxes;
-    delete m_dir;
+    m_windows.reset();
+    m_dir.reset();
     octest::TestCase::cleanup();
 }
 
@@ -85,7 +83,7 @@ void tst_photos::uprightInTheFrameAndTheStrip()
     Main* m = start();
     const octest::MainControls c(m);
     c.File1->setListIndex(0);
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(800, 480));
     QCOMPARE(c.Image1->Picture().Width(), oc::pixelsToHimetric(800));
     // Larger than the frame, so zoomed: the fit rule decided on the upright size.
@@ -119,7 +117,7 @@ void tst_photos::furtherTypesListedAndShown()
     QCOMPARE(c.File1->names(), names);
     for (int i = 0; i < names.size(); ++i) {
         c.File1->setListIndex(i);
-        QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(names[i]));
+        QVERIFY2(m_windows->boxes().calls().isEmpty(), qPrintable(names[i]));
         QCOMPARE(c.Image1->Picture().pixelSize(), QSize(120, 90));
         QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), c.Image1->pictureRect()),
                  QString("red green blue yellow"));
@@ -163,7 +161,7 @@ void tst_photos::damagedFurtherTypesAreRefused()
     const octest::MainControls c(m);
     QCOMPARE(c.File1->names(), QStringList{name});
     c.File1->setListIndex(0);
-    QCOMPARE(m_boxes->texts(), QStringList{"Could not find the requested file."});
+    QCOMPARE(m_windows->boxes().texts(), QStringList{"Could not find the requested file."});
     QCOMPARE(c.Image1->Picture().Handle(), 0L);
     octest::choose(m, "mnuThumbs");
     QCOMPARE(c.tb->entry(1).ThumbCaption, name);
@@ -172,7 +170,7 @@ void tst_photos::damagedFurtherTypesAreRefused()
     const QRect thumb = thumbPlace(c, 1);
     // The row's own colour where a thumbnail would stand.
     QCOMPARE(rows.pixelColor(thumb.center()), oc::toQColor(oc::SysScrollBar));
-    QVERIFY(!m_end->ended());
+    QVERIFY(!m_windows->end().ended());
     QVERIFY(oc::Windows::isLoaded<Main>());
 }
 
