@@ -20,7 +20,12 @@ struct DisplayAnswer {
 /// XDG_SESSION_TYPE says the session is Wayland's, nothing named otherwise.
 /// Connects to its socket and leaves at once.
 DisplayAnswer probeWayland(const QProcessEnvironment& env);
-/// The X server of xDisplay (":0", "host:1.0"): connects and leaves at once.
+/// The X server of xDisplay (":0", "host:1.0"). A server that answers is
+/// kept connected until releaseDisplayProbes: an X server left by its last
+/// client resets itself, and would turn away the program's own connection
+/// that comes a moment later.
 DisplayAnswer probeX11(const QString& xDisplay);
+/// Closes what probeX11 kept open (once the program has its own connection).
+void releaseDisplayProbes();
 
 } // namespace oc

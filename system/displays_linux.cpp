@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "displays.h"
 #include <QByteArray>
+#include <QList>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -57,6 +58,10 @@ DisplayAnswer probeWayland(const QProcessEnvironment& env)
     return answer;
 }
 
+namespace {
+QList<xcb_connection_t*> g_kept;
+}
+
 DisplayAnswer probeX11(const QString& xDisplay)
 {
     DisplayAnswer answer;
@@ -78,8 +83,18 @@ DisplayAnswer probeX11(const QString& xDisplay)
         answer.fault = QStringLiteral("does not answer");
         break;
     }
-    xcb_disconnect(connection);
+    if (answer.fault.isEmpty())
+        g_kept.append(connection);
+    else
+        xcb_disconnect(connection);
     return answer;
+}
+
+void releaseDisplayProbes()
+{
+    for (xcb_connection_t* connection : g_kept)
+        xcb_disconnect(connection);
+    g_kept.clear();
 }
 
 } // namespace oc

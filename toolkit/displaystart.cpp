@@ -82,6 +82,11 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     line += s.tried.isEmpty() ? QStringLiteral("no platform plugin could start")
                               : "tried " + s.tried + ", and no platform plugin could start";
     if (!missing.isEmpty()) line += " (not installed: " + missing.join(", ") + ")";
+    // What the plugins said, for whoever must find out why.
+    QStringList said;
+    for (const HeldMessage& m : s.held)
+        if (!notFound.match(m.text).hasMatch()) said << m.text.simplified();
+    if (!said.isEmpty()) line += ": " + said.join("; ");
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(nullptr);
     std::_Exit(1);
@@ -200,6 +205,7 @@ void endPlatformStart()
     if (!s.active) return;
     s.active = false;
     qInstallMessageHandler(s.previous);
+    releaseDisplayProbes();
     if (s.platformSet) {
         if (s.hadPlatform)
             qputenv("QT_QPA_PLATFORM", s.oldPlatform);
