@@ -16,6 +16,7 @@
 #include "windowfixture.h"
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -31,6 +32,7 @@ class tst_commandline : public octest::TestCase {
     void cleanup();
     void openPath_data();
     void openPath();
+    void pictureFollowsTheFirstPaint();
     void pathBytes_data();
     void pathBytes();
     void programRun_data();
@@ -179,14 +181,71 @@ void tst_commandline::openPath()
     QCOMPARE(octest::control<oc::DirList>(m, "Dir1")->Path(), shown);
     QCOMPARE(octest::control<oc::FileList>(m, "File1")->Path(), shown);
     QCOMPARE(octest::control<oc::FileList>(m, "File1")->FileName(), current);
+    // A picture comes once the window has been drawn.
     const oc::ImageFrame* frame = octest::control<oc::ImageFrame>(m, "Image1");
+    QTRY_COMPARE(m_windows->boxes().texts(), boxes);
     if (picture.isValid())
-        QCOMPARE(frame->Picture().pixelSize(), picture);
+        QTRY_COMPARE(frame->Picture().pixelSize(), picture);
     else
         QCOMPARE(frame->Picture().Handle(), 0L);
-    QCOMPARE(frame->PictureSizeMode(), mode < 0 ? int(oc::ImageFrame::Stretch) : mode);
-    QCOMPARE(m_windows->boxes().texts(), boxes);
+    QTRY_COMPARE(frame->PictureSizeMode(), mode < 0 ? int(oc::ImageFrame::Stretch) : mode);
     QVERIFY(m->isVisible());
+}
+
+namespace {
+// What the user saw when each watched widget was first drawn.
+class FirstPaints : public QObject {
+  public:
+    FirstPaints(Main* m) : m_main(m)
+    {
+        for (QWidget* w : watched())
+            w->installEventFilter(this);
+    }
+    QList<QWidget*> watched() const
+    {
+        return {m_main->menuBar(), octest::control<oc::FileList>(m_main, "File1")->viewport(),
+                octest::control<oc::ImageFrame>(m_main, "Image1")};
+    }
+    QMap<QString, QString> seen;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint) return false;
+        const auto* frame = octest::control<oc::ImageFrame>(m_main, "Image1");
+        const auto* files = octest::control<oc::FileList>(m_main, "File1");
+        const QString who = o == frame ? "frame" : o == m_main->menuBar() ? "menus" : "files";
+        if (!seen.contains(who))
+            seen[who] = QString("%1 selected, frame %2")
+                            .arg(files->FileName().isEmpty() ? "nothing" : files->FileName())
+                            .arg(frame->Picture().Handle() == 0 ? "blank" : "with a picture");
+        return false;
+    }
+
+  private:
+    Main* m_main;
+};
+} // namespace
+
+// Started on a picture, the window is drawn with its lists on the picture's
+// folder, its menus and the blank frame before the decode begins.
+void tst_commandline::pictureFollowsTheFirstPaint()
+{
+    Main* m = oc::Windows::startUp<Main>();
+    FirstPaints paints(m);
+    QCOMPARE(m->openPath("pics/big.jpg"), QString());
+    const oc::ImageFrame* frame = octest::control<oc::ImageFrame>(m, "Image1");
+    QCOMPARE(frame->Picture().Handle(), 0L);
+    QTRY_COMPARE(frame->Picture().pixelSize(), QSize(400, 300));
+    const QString before = "big.jpg selected, frame blank";
+    QCOMPARE(paints.seen.value("menus"), before);
+    QCOMPARE(paints.seen.value("files"), before);
+    QCOMPARE(paints.seen.value("frame"), before);
+    QCOMPARE(frame->PictureSizeMode(), int(oc::ImageFrame::Zoom));
+
+    // Once drawn, a path opens at once, as a click does.
+    QCOMPARE(m->openPath("pics/small.bmp"), QString());
+    QCOMPARE(frame->Picture().pixelSize(), QSize(100, 80));
 }
 
 void tst_commandline::pathBytes_data()
@@ -272,7 +331,7 @@ void tst_commandline::pathBytes()
     QCOMPARE(octest::control<oc::DirList>(m, "Dir1")->Path(), m_root + "/" + folder);
     QCOMPARE(octest::control<oc::FileList>(m, "File1")->FileName(), current);
     const oc::ImageFrame* frame = octest::control<oc::ImageFrame>(m, "Image1");
-    QCOMPARE(frame->Picture().pixelSize(), current.isEmpty() ? QSize(64, 48) : QSize(50, 50));
+    QTRY_COMPARE(frame->Picture().pixelSize(), current.isEmpty() ? QSize(64, 48) : QSize(50, 50));
 }
 
 void tst_commandline::programRun_data()
