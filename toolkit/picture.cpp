@@ -118,7 +118,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
                             ? wholeDecodeBytes(qint64(full.width()) * full.height())
                             : 0;
     DecodeBudget::shared().acquire(held);
-    const bool read = reader.read(&img);
+    const bool read = opened.read(&img);
     DecodeBudget::shared().release(held);
     if (!read || img.isNull()) {
         qCInfo(lcPicture) << "cannot decode picture" << path << ":" << reader.errorString();

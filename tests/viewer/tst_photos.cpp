@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Today's photos in the viewer: turned upright by their EXIF orientation in
-// the frame and the strip, the further picture types listed and shown, their
-// damaged files refused, and the strip's thumbnails kept at the screen's own
-// pixels.
+// the frame and the strip, shown in the colours their profile gives them,
+// the further picture types listed and shown, their damaged files refused,
+// and the strip's thumbnails kept at the screen's own pixels.
+#include "colourphoto.h"
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "rowgeometry.h"
@@ -12,6 +13,9 @@
 #include "thumbpane.h"
 #include "windowfixture.h"
 #include <QBuffer>
+#include <QClipboard>
+#include <QDirIterator>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +29,8 @@ class tst_photos : public octest::TestCase {
     void uprightInTheFrameAndTheStrip_data();
     void uprightInTheFrameAndTheStrip();
     void furtherTypesListedAndShown();
+    void coloursAsTheProfileSays_data();
+    void coloursAsTheProfileSays();
     void damagedFurtherTypesAreRefused_data();
     void damagedFurtherTypesAreRefused();
     void thumbnailsAtTheScreensOwnPixels();
@@ -129,6 +135,80 @@ void tst_photos::furtherTypesListedAndShown()
         QCOMPARE(c.tb->entry(i + 1).ThumbCaption, names[i]);
         QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, i + 1)), QString("red green blue yellow"));
     }
+}
+
+void tst_photos::coloursAsTheProfileSays_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("JPEG") << "jpg" << QByteArray("jpeg");
+    QTest::newRow("PNG") << "png" << QByteArray("png");
+    QTest::newRow("TIFF") << "tif" << QByteArray("tiff");
+    QTest::newRow("WebP") << "webp" << QByteArray("webp");
+}
+
+// Pixels of (200, 30, 30) under a profile whose red and green primaries are
+// swapped mean green: so they are shown in the frame, the strip, the folder
+// show and on the clipboard, and so they are kept in the shared cache. The
+// same pixels without a profile stay red.
+void tst_photos::coloursAsTheProfileSays()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, format);
+    const QByteArray swapped = octest::colordProfile("SwappedRedAndGreen.icc");
+    QVERIFY2(!swapped.isEmpty(), "colord-data is not installed");
+    QImage pixels(120, 90, QImage::Format_RGB32);
+    pixels.fill(QColor(200, 30, 30));
+    octest::writeWithProfile(pictures() + "/plain." + suffix, format, pixels, {});
+    octest::writeWithProfile(pictures() + "/swapped." + suffix, format, pixels, swapped);
+    const QColor red(200, 30, 30), green(30, 200, 30);
+    const QList<QColor> expected{red, green};
+    const auto seen = [](const QImage& image, const QRect& where) {
+        return image.pixelColor(where.center());
+    };
+
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), (QStringList{"plain." + suffix, "swapped." + suffix}));
+    for (int i = 0; i < 2; ++i) {
+        c.File1->setListIndex(i);
+        const QColor got = seen(c.Image1->grab().toImage(), c.Image1->pictureRect());
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    octest::choose(m, "mnuCut");
+    const QImage cut = QGuiApplication::clipboard()->image();
+    QCOMPARE(cut.size(), QSize(120, 90));
+    QVERIFY2(octest::near(cut.pixelColor(60, 45), green, 3),
+             qPrintable(cut.pixelColor(60, 45).name()));
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    for (int i = 0; i < 2; ++i) {
+        const QColor got = seen(rows, thumbPlace(c, i + 1));
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    int kept = 0;
+    QDirIterator entries(m_dir->path() + "/cache/thumbnails", {"*.png"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QImage entry(entries.next());
+        if (entries.filePath().contains("/fail/")) continue;
+        const bool isSwapped = entry.text("Thumb::URI").endsWith("/swapped." + suffix);
+        const QColor got = entry.pixelColor(entry.width() / 2, entry.height() / 2);
+        QVERIFY2(octest::near(got, isSwapped ? green : red, 3), qPrintable(got.name()));
+        ++kept;
+    }
+    QCOMPARE(kept, 2);
+
+    octest::choose(m, "mnuStart");
+    for (int i = 0; i < 2; ++i) {
+        c.Timer2->fire();
+        QCOMPARE(QFileInfo(c.Image1->Picture().sourcePath()).fileName(), c.File1->names()[i]);
+        const QColor got = seen(c.Image1->grab().toImage(), c.Image1->pictureRect());
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    octest::choose(m, "mnuStop");
 }
 
 void tst_photos::damagedFurtherTypesAreRefused_data()
