@@ -61,6 +61,12 @@ void DriveList::onActivated(int index)
     }
 }
 
+void DriveList::showPopup()
+{
+    Refresh();
+    QComboBox::showPopup();
+}
+
 void DriveList::Refresh()
 {
     fill();
