@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
+#include "displaystart.h"
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -8,23 +10,6 @@
 namespace oc {
 
 namespace {
-
-// The value of one of Qt's own options ("-platform xcb", "--platform=xcb").
-QString qtOptionValue(const QStringList& arguments, const QString& name)
-{
-    QString value;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
-        for (const QString& dash : {QStringLiteral("-"), QStringLiteral("--")}) {
-            const QString option = dash + name;
-            if (a == option && i + 1 < arguments.size())
-                value = arguments.at(i + 1);
-            else if (a.startsWith(option + "="))
-                value = a.mid(option.size() + 1);
-        }
-    }
-    return value;
-}
 
 void addOptions(QCommandLineParser& parser, const CommandLineSyntax& syntax)
 {
@@ -87,7 +72,25 @@ bool CommandLine::preflight(int argc, char** argv, int* exitStatus) const
         *exitStatus = 0;
         return false;
     }
-    if (displayMissing(arguments, QProcessEnvironment::systemEnvironment())) {
+    if (parser.isSet("help-all")) {
+        // Qt lists its own options only through an application of the kind
+        // that takes them, and that needs a platform: the minimal one opens
+        // no display. The user's Qt options are left out, so none asks for one.
+        static char helpAll[] = "--help-all";
+        int count = 2;
+        char* only[] = {argv[0], helpAll, nullptr};
+        qputenv("QT_QPA_PLATFORM", "minimal");
+        // Nothing but the help goes out (the platform's remarks are no use here).
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QApplication app(count, only);
+        QCoreApplication::setApplicationName(m_syntax.title);
+        QCoreApplication::setApplicationVersion(m_syntax.version);
+        parser.process(app); // prints and ends the process
+        *exitStatus = 0;
+        return false;
+    }
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (displayMissing(arguments, env)) {
         std::fprintf(stderr,
                      "%s: a graphical display is needed, and DISPLAY and "
                      "WAYLAND_DISPLAY are both unset\n",
@@ -95,11 +98,20 @@ bool CommandLine::preflight(int argc, char** argv, int* exitStatus) const
         *exitStatus = 1;
         return false;
     }
+    const DisplayChoice display = chooseDisplay(arguments, env);
+    if (!display.fault.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(m_syntax.command), qPrintable(display.fault));
+        *exitStatus = 1;
+        return false;
+    }
+    beginPlatformStart(m_syntax.command, display);
     return true;
 }
 
 bool CommandLine::parse(const QStringList& arguments)
 {
+    // The application object exists: its platform has started.
+    endPlatformStart();
     QCommandLineParser parser;
     addOptions(parser, m_syntax);
     if (!parser.parse(arguments)) {

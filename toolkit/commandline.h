@@ -33,10 +33,13 @@ class CommandLine {
 
     /// Before the application object exists. Returns false when the program
     /// is to end now with *exitStatus: after printing the help or the version
-    /// (0), or one line on stderr when there is no display (1).
+    /// (0), or one line on stderr when no display can be opened (1). When it
+    /// returns true, a platform plugin that fails to start in the application
+    /// object's making ends the program the same way (see displaystart.h).
     bool preflight(int argc, char** argv, int* exitStatus) const;
-    /// After the application object has taken Qt's own options: what is left
-    /// must be ours. Returns false, having said why on stderr, when it is not.
+    /// After the application object has taken Qt's own options (and opened
+    /// its display, which ends what preflight began): what is left must be ours. Returns false,
+    /// having said why on stderr, when it is not.
     bool parse(const QStringList& arguments);
     /// The same from the application's own argc and argv (Qt's options taken
     /// out), keeping each path's bytes as they were given.

@@ -108,6 +108,12 @@ void DriveList::onActivated(int index)
     }
 }
 
+void DriveList::showPopup()
+{
+    Refresh();
+    QComboBox::showPopup();
+}
+
 void DriveList::Refresh()
 {
     fill();

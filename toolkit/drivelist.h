@@ -17,6 +17,9 @@ class DriveList : public QComboBox {
     /// Unknown texts are ignored.
     void setDrive(const QString& text);
     void Refresh();
+    /// Opening the list is a fresh look at the volumes: one plugged in since
+    /// is there, one taken out is gone (unless it is the current drive).
+    void showPopup() override;
 
   Q_SIGNALS:
     void Change();

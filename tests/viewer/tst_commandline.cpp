@@ -37,6 +37,8 @@ class TestCommandLine : public octest::TestCase {
     void pathBytes();
     void programRun_data();
     void programRun();
+    void listedOptions_data();
+    void listedOptions();
 
   private:
     std::optional<QTemporaryDir> m_dir;
@@ -342,12 +344,13 @@ void TestCommandLine::pathBytes()
 
 void TestCommandLine::programRun_data()
 {
-    // display: "none" (no DISPLAY, no WAYLAND_DISPLAY, no platform) or
-    // "offscreen"; running: the program must still be running once stderr
-    // says what it should.
+    // display: what is set of DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM
+    // (none of them unless named; "@" is the test's root folder, which is
+    // XDG_RUNTIME_DIR); running: the program must still be running once
+    // stderr says what it should.
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("display");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
@@ -355,6 +358,9 @@ void TestCommandLine::programRun_data()
     const QString version = QStringLiteral(OCELLAN_VERSION).replace(".", "\\.");
     const QString noDisplay = "^%1: a graphical display is needed, and DISPLAY and "
                               "WAYLAND_DISPLAY are both unset\\n$";
+    const QStringList none;
+    const QStringList offscreen{"QT_QPA_PLATFORM=offscreen"};
+    const QString cannot = "^%1: no display could be opened: ";
 
     for (const QString& program : {QStringLiteral("Ocellan"), QStringLiteral("Picturade")}) {
         const QString command = program.toLower();
@@ -362,34 +368,81 @@ void TestCommandLine::programRun_data()
         const QString usage = "^Usage: \\S*" + program + " \\[options\\]" +
                               (program == "Ocellan" ? " \\[path\\]" : "") + "\\n";
         QTest::newRow(p + " --help, no display")
-            << program << QStringList{"--help"} << "none" << 0 << usage << "^$" << false;
+            << program << QStringList{"--help"} << none << 0 << usage << "^$" << false;
         QTest::newRow(p + " -h, no display")
-            << program << QStringList{"-h"} << "none" << 0 << usage << "^$" << false;
-        QTest::newRow(p + " --version, no display") << program << QStringList{"--version"} << "none"
+            << program << QStringList{"-h"} << none << 0 << usage << "^$" << false;
+        QTest::newRow(p + " --version, no display") << program << QStringList{"--version"} << none
                                                     << 0 << "^" + program + " " + version + "\\n$"
                                                     << "^$" << false;
         QTest::newRow(p + " -v, no display")
-            << program << QStringList{"-v"} << "none" << 0 << "^" + program + " " + version + "\\n$"
+            << program << QStringList{"-v"} << none << 0 << "^" + program + " " + version + "\\n$"
             << "^$" << false;
         QTest::newRow(p + " without a display")
-            << program << QStringList{} << "none" << 1 << "^$" << noDisplay.arg(command) << false;
+            << program << QStringList{} << none << 1 << "^$" << noDisplay.arg(command) << false;
         // Qt's own single-dash options are words, not letters: -reverse is not -v.
         QTest::newRow(p + " with a Qt option, without a display")
-            << program << QStringList{"-reverse"} << "none" << 1 << "^$" << noDisplay.arg(command)
+            << program << QStringList{"-reverse"} << none << 1 << "^$" << noDisplay.arg(command)
+            << false;
+        QTest::newRow(p + " --help-all, no display: Qt's options too")
+            << program << QStringList{"--help-all"} << none << 0
+            << usage + "(.*\\n)*  --platform <platformName\\[:options\\]> "
+            << "^$" << false;
+        // Each display that cannot be opened: one line naming what was tried.
+        QTest::newRow(p + ", X server not answering")
+            << program << QStringList{} << QStringList{"DISPLAY=:7777"} << 1 << "^$"
+            << cannot.arg(command) + "the X11 display \":7777\" \\(DISPLAY\\) does not answer; "
+                                     "WAYLAND_DISPLAY is unset\\n$"
+            << false;
+        QTest::newRow(p + ", X host not there")
+            << program << QStringList{} << QStringList{"DISPLAY=nohost.invalid:0"} << 1 << "^$"
+            << cannot.arg(command) +
+                   "the X11 display \"nohost.invalid:0\" \\(DISPLAY\\) does not answer; "
+                   "WAYLAND_DISPLAY is unset\\n$"
+            << false;
+        QTest::newRow(p + ", -display not answering")
+            << program << QStringList{"-display", ":7778"} << none << 1 << "^$"
+            << cannot.arg(command) + "the X11 display \":7778\" \\(-display\\) does not answer; "
+                                     "WAYLAND_DISPLAY is unset\\n$"
+            << false;
+        QTest::newRow(p + ", Wayland socket not there")
+            << program << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-gone"} << 1 << "^$"
+            << cannot.arg(command) +
+                   "the Wayland display \"wayland-gone\" \\(WAYLAND_DISPLAY\\): there is no "
+                   "socket @/wayland-gone; DISPLAY is unset\\n$"
+            << false;
+        QTest::newRow(p + ", neither answering")
+            << program << QStringList{} << QStringList{"WAYLAND_DISPLAY=@/gone", "DISPLAY=:7777"}
+            << 1 << "^$"
+            << cannot.arg(command) +
+                   "the Wayland display \"@/gone\" \\(WAYLAND_DISPLAY\\): there is no socket "
+                   "@/gone; the X11 display \":7777\" \\(DISPLAY\\) does not answer\\n$"
+            << false;
+        QTest::newRow(p + ", -platform wayland without a compositor")
+            << program << QStringList{"-platform", "wayland"}
+            << QStringList{"WAYLAND_DISPLAY=wayland-gone"} << 1 << "^$"
+            << cannot.arg(command) +
+                   "-platform asks for wayland; the Wayland display \"wayland-gone\" "
+                   "\\(WAYLAND_DISPLAY\\): there is no socket @/wayland-gone\\n$"
+            << false;
+        QTest::newRow(p + ", no platform plugin that can start")
+            << program << QStringList{} << QStringList{"QT_QPA_PLATFORM=nosuch"} << 1 << "^$"
+            << cannot.arg(command) +
+                   "tried \"nosuch\", and no platform plugin could start \\(not installed: "
+                   "\"nosuch\"\\)\\n$"
             << false;
         QTest::newRow(p + " with an unknown option")
-            << program << QStringList{"--bogus"} << "offscreen" << 1 << "^$"
+            << program << QStringList{"--bogus"} << offscreen << 1 << "^$"
             << "^" + command + ": Unknown option 'bogus'\\." << false;
     }
     QTest::newRow("Ocellan with a path, without a display")
-        << "Ocellan" << QStringList{"/"} << "none" << 1 << "^$" << QString(noDisplay).arg("ocellan")
+        << "Ocellan" << QStringList{"/"} << none << 1 << "^$" << QString(noDisplay).arg("ocellan")
         << false;
     QTest::newRow("Ocellan with a missing path: the window stays")
-        << "Ocellan" << QStringList{"/no/such/picture.jpg"} << "offscreen" << 0 << "^$"
+        << "Ocellan" << QStringList{"/no/such/picture.jpg"} << offscreen << 0 << "^$"
         << "ocellan: /no/such/picture.jpg: No such file or directory\\n"
         << true;
     QTest::newRow("Picturade given a file")
-        << "Picturade" << QStringList{"a.jpg"} << "offscreen" << 1 << "^$"
+        << "Picturade" << QStringList{"a.jpg"} << offscreen << 1 << "^$"
         << "^picturade: takes no arguments, but was given \"a.jpg\"" << false;
 }
 
@@ -397,7 +450,7 @@ void TestCommandLine::programRun()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
-    QFETCH(QString, display);
+    QFETCH(QStringList, display);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
@@ -407,7 +460,10 @@ void TestCommandLine::programRun()
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
-    if (display == "offscreen") env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString& setting : display)
+        env.insert(setting.section('=', 0, 0),
+                   setting.section('=', 1).replace("@", m_root + "/run"));
+    err.replace("@", QRegularExpression::escape(m_root + "/run"));
     env.insert("XDG_CONFIG_HOME", m_root + "/config");
     env.insert("XDG_DATA_HOME", m_root + "/data");
     env.insert("XDG_RUNTIME_DIR", m_root + "/run");
@@ -437,6 +493,51 @@ void TestCommandLine::programRun()
     QVERIFY2(QRegularExpression(out).match(stdOut).hasMatch(), qPrintable(stdOut));
     QVERIFY2(QRegularExpression(err).match(stdErr).hasMatch(), qPrintable(stdErr));
     QCOMPARE(proc.exitCode(), status);
+}
+
+void TestCommandLine::listedOptions_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("Ocellan") << "Ocellan";
+    QTest::newRow("Picturade") << "Picturade";
+}
+
+// Whatever --help offers must work where the programs cannot open a window:
+// each option it lists, run alone without any display, prints and ends well.
+void TestCommandLine::listedOptions()
+{
+    QFETCH(QString, program);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    env.insert("XDG_RUNTIME_DIR", m_root + "/run");
+    const auto run = [&](const QString& option, QString* out, QString* err) {
+        QProcess proc;
+        proc.setProcessEnvironment(env);
+        proc.start(QStringLiteral(OC_BIN_DIR) + "/" + program, {option});
+        if (!proc.waitForFinished(20000) || proc.exitStatus() != QProcess::NormalExit) return -1;
+        *out = QString::fromLocal8Bit(proc.readAllStandardOutput());
+        *err = QString::fromLocal8Bit(proc.readAllStandardError());
+        return proc.exitCode();
+    };
+    QString help, err;
+    QCOMPARE(run("--help", &help, &err), 0);
+    QStringList options;
+    static const QRegularExpression listed(QStringLiteral("^  (-\\S+?)(?:, (--\\S+))?  "));
+    for (const QString& line : help.split('\n')) {
+        const QRegularExpressionMatch m = listed.match(line);
+        if (!m.hasMatch()) continue;
+        options << m.captured(1);
+        if (!m.captured(2).isEmpty()) options << m.captured(2);
+    }
+    QVERIFY2(options.contains("--help-all") && options.contains("--version"), qPrintable(help));
+    for (const QString& option : options) {
+        QString out;
+        QCOMPARE(run(option, &out, &err), 0);
+        QVERIFY2(err.isEmpty(), qPrintable(option + ": " + err));
+        QVERIFY2(out.startsWith("Usage: ") || out.startsWith(program + " "),
+                 qPrintable(option + ": " + out));
+    }
 }
 
 QTEST_MAIN(TestCommandLine)
