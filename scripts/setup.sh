@@ -13,6 +13,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-libav gstreamer1.0-tools
   libglib2.0-dev libheif-dev fonts-dejavu-core fonts-liberation
+  qt6ct python3-pyatspi at-spi2-core dbus-x11
   xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs openbox wmctrl
   qt6-svg-dev qt6-image-formats-plugins
   desktop-file-utils appstream lintian dpkg-dev file

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls.h"
 #include "twips.h"
+#include <QApplication>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -72,6 +73,62 @@ QFont classicFont(const QString& family, double points, bool bold, bool underlin
     f.setBold(bold);
     f.setUnderline(underline);
     return f;
+}
+
+bool isDarkPalette(const QPalette& p)
+{
+    return p.color(QPalette::Window).lightnessF() < p.color(QPalette::WindowText).lightnessF();
+}
+
+namespace {
+constexpr double kReadable = 4.5;
+
+// The colour nearest to `wanted` that reads on `back`: mixed step by step
+// with whichever of black and white stands further from the background.
+QColor readableOn(const QColor& wanted, const QColor& back)
+{
+    if (contrastRatio(wanted, back) >= kReadable) return wanted;
+    const QColor end = contrastRatio(Qt::white, back) >= contrastRatio(Qt::black, back)
+                           ? QColor(Qt::white)
+                           : QColor(Qt::black);
+    for (int step = 1; step <= 10; ++step) {
+        const double t = step / 10.0;
+        const QColor mixed = QColor::fromRgbF(float(wanted.redF() * (1 - t) + end.redF() * t),
+                                              float(wanted.greenF() * (1 - t) + end.greenF() * t),
+                                              float(wanted.blueF() * (1 - t) + end.blueF() * t));
+        if (contrastRatio(mixed, back) >= kReadable) return mixed;
+    }
+    return end;
+}
+} // namespace
+
+void keepTextReadable(QWidget* w)
+{
+    const QPalette app = QApplication::palette(w);
+    if (!isDarkPalette(app)) return;
+    struct Pair {
+        QPalette::ColorRole text, back;
+    };
+    static constexpr Pair pairs[] = {
+        {QPalette::WindowText, QPalette::Window}, {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button}, {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::Link, QPalette::Base},         {QPalette::LinkVisited, QPalette::Base},
+    };
+    QPalette pal = w->palette();
+    bool changed = false;
+    // A disabled control's text is greyed on purpose, and not to be read.
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        for (const Pair& p : pairs) {
+            const QColor back = pal.color(g, p.back);
+            if (contrastRatio(pal.color(g, p.text), back) >= kReadable) continue;
+            const bool link = p.text == QPalette::Link || p.text == QPalette::LinkVisited;
+            // A link keeps its own hue; a text takes the palette's text colour.
+            const QColor wanted = link ? pal.color(g, p.text) : app.color(g, p.text);
+            pal.setColor(g, p.text, readableOn(wanted, back));
+            changed = true;
+        }
+    }
+    if (changed) w->setPalette(pal);
 }
 
 void setFittedText(QLabel* label, const QString& text)

@@ -23,6 +23,17 @@ QFont classicFont(const QString& family, double points, bool bold = false, bool 
 /// classic one and the text would run past the label's edges, narrows the
 /// face just enough (its height and size stay) to show the text whole.
 void setFittedText(QLabel* label, const QString& text);
+/// Under a dark palette (light text on dark backgrounds), gives every text
+/// role of the control's palette that cannot be read on its background (a
+/// contrast below 4.5 : 1: a layout's black on a dark window, the palette's
+/// light text on a layout's white field, dark links on a dark page) a colour
+/// that can: the palette's own text colour where that reads, else the
+/// nearest mix of it with black or white. Under a light palette nothing
+/// changes: the layouts' colours are kept exactly.
+void keepTextReadable(QWidget* w);
+/// Whether a palette draws light text on dark backgrounds.
+bool isDarkPalette(const QPalette& p);
+
 /// The classic default face of a window and of its controls that name no
 /// font: "MS Sans Serif", 8.25 points. The fixed layouts were measured for it.
 QFont classicWindowFont();

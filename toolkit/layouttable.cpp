@@ -44,6 +44,7 @@ void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
 {
     QHash<QString, QWidget*> containers;
     QList<QWidget*> onTop;
+    QList<QWidget*> built;
     for (const ControlRow& row : rows) {
         QWidget* container = client;
         if (row.in) {
@@ -68,9 +69,14 @@ void buildControls(QWidget* client, std::initializer_list<ControlRow> rows)
             if (row.state & Disabled) w->setEnabled(false);
             if (row.state & OnTop) onTop.append(w);
             if (!containers.contains(w->objectName())) containers.insert(w->objectName(), w);
+            built.append(w);
         }
         if (row.setup) row.setup();
     }
+    // Containers come first in the table, so a control inherits the text
+    // colour its container was given before its own is looked at.
+    for (QWidget* w : built)
+        keepTextReadable(w);
     for (QWidget* w : onTop)
         w->raise();
 }

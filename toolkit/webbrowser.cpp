@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "webbrowser.h"
+#include "controls.h"
 #include <QDir>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -19,6 +20,12 @@ void WebBrowser::Navigate(const QString& location)
     // not be read as a network host.
     const QUrl url = location.startsWith('/') ? QUrl::fromLocalFile(QDir::cleanPath(location))
                                               : QUrl::fromUserInput(location);
+    // The page's links take the application palette's link colour when the
+    // page is read, not this control's: the control's own, kept readable on
+    // its background, is given to the page in its style sheet.
+    if (isDarkPalette(palette()))
+        document()->setDefaultStyleSheet(
+            QStringLiteral("a { color: %1; }").arg(palette().color(QPalette::Link).name()));
     // The same location again is read again: the page may have changed, and
     // a navigation always starts at the top of the page.
     if (url == source())
