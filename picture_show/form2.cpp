@@ -96,7 +96,7 @@ double Form2::ScaleHeight() const
 
 void Form2::LoadStep()
 {
-    ShowState& st = state();
+    ShowState& st = showState();
     Form1* editor = oc::Windows::get<Form1>();
     editor->Hide();
     st.PauseShow = false;
@@ -149,7 +149,7 @@ void Form2::setLabelText(const QString& text)
 
 void Form2::Timer1Tick()
 {
-    ShowState& st = state();
+    ShowState& st = showState();
     if (st.PauseShow) return;
     // Hidden until it stands at its new place, so a new picture is never seen
     // at the old one's place or size.
@@ -173,7 +173,7 @@ void Form2::Timer1Tick()
 
 void Form2::ButtonUp(int button)
 {
-    ShowState& st = state();
+    ShowState& st = showState();
     if (button == 1) {
         oc::Windows::unload(this);
     } else if (button == 2) {

@@ -22,7 +22,6 @@ class Form2 : public oc::Window {
     void UnloadStep() override;
 
     /// The window's state, which lives as long as the program runs.
-    static ShowState& state() { return showState(); }
 
   protected:
     void mouseReleaseEvent(QMouseEvent* e) override;

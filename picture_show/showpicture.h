@@ -23,7 +23,6 @@ class ShowPicture : public QWidget {
     /// the loader cannot read it.
     bool setPictureFile(const QString& path, const QSize& bound = QSize());
     bool hasPicture() const { return !m_path.isEmpty(); }
-    QString pictureFile() const { return m_path; }
 
     /// Decodes the part of the picture that lies inside the parent widget, as
     /// the control now stands. False, and no picture, when the file cannot be

@@ -18,7 +18,6 @@ class ScratchFile {
 
     /// Makes the file; false when the system refuses one.
     bool open();
-    bool isOpen() const { return m_fd >= 0; }
     /// Writes or reads bytes at offset; false unless every byte went.
     bool write(qint64 offset, const void* data, std::size_t bytes);
     bool read(qint64 offset, void* data, std::size_t bytes) const;

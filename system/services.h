@@ -7,6 +7,7 @@
 #include "registry.h"
 #include "volumes.h"
 #include <QList>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -14,7 +15,12 @@ class QPrinter;
 
 namespace oc {
 
-struct MessageBoxCall; // toolkit/messagebox.h: the toolkit shows the boxes
+/// A question or notice for the user, as a message box would put it.
+struct MessageBoxCall {
+    QString text;
+    int buttons = 0;
+    QString title; ///< the title as shown (program title when none was given)
+};
 
 struct Services {
     /// The drives (real: the mounted volumes, see volumes.h).

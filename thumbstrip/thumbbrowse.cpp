@@ -212,16 +212,6 @@ void ThumbBrowse::setDecodeThreads(int threads)
     m_ahead->setThreadCount(threads);
 }
 
-int ThumbBrowse::decodeThreads() const
-{
-    return m_ahead->threadCount();
-}
-
-int ThumbBrowse::decodedAhead() const
-{
-    return m_ahead->pending();
-}
-
 std::int32_t ThumbBrowse::hDC()
 {
     return std::int32_t(winId());

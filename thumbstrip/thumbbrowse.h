@@ -84,14 +84,10 @@ class ThumbBrowse : public QWidget {
     /// The six values, those equal to their defaults left out.
     void WriteProperties(PropBag& PropBag) const;
 
-    /// The control's own background, the one the form data keeps.
-    OleColor ownBackColor() const { return m_ownBackColor; }
-
     /// The entry list: 0 is the placeholder, rows are 1 up to upperBound().
     int upperBound() const { return int(m_entries->size()) - 1; }
     const ThumbEntry& entry(int index) const { return m_entries->at(std::size_t(index)); }
     std::int32_t RunningHeight() const { return m_RunningHeight; }
-    OleColor LastRowColor() const { return m_LastRowColor; }
 
     /// The paths the host is about to add, in the order it will add them:
     /// their pictures are made ahead, on every core, while the rows are added
@@ -102,9 +98,6 @@ class ThumbBrowse : public QWidget {
     /// Threads that make pictures ahead (one per core unless set); 0 makes
     /// every row's picture when the row is added.
     void setDecodeThreads(int threads);
-    int decodeThreads() const;
-    /// Pictures made ahead and not yet drawn.
-    int decodedAhead() const;
 
     double WidthTwips() const;
     double HeightTwips() const;

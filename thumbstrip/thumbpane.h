@@ -20,12 +20,10 @@ class ThumbPane : public QWidget {
   public:
     explicit ThumbPane(QWidget* parent = nullptr);
 
-    /// The drawing surface's defaults: button face behind, button text in front.
+    /// The background behind the drawing: the button face. Text is drawn in
+    /// the button text colour.
     OleColor BackColor() const { return m_backColor; }
-    OleColor ForeColor() const { return m_foreColor; }
 
-    double CurrentX() const { return m_currentX; }
-    double CurrentY() const { return m_currentY; }
     void setCurrentX(double x) { m_currentX = x; }
     void setCurrentY(double y) { m_currentY = y; }
 

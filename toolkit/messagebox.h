@@ -5,6 +5,7 @@
 // A box without a title shows the program's title. While services().messageBox
 // is set, every box goes to it instead of the screen.
 
+#include "services.h" // MessageBoxCall
 #include <QString>
 
 namespace oc {
@@ -16,12 +17,6 @@ inline constexpr int MbQuestion = 32;
 inline constexpr int MbExclamation = 48;
 inline constexpr int IdOk = 1;
 inline constexpr int IdCancel = 2;
-
-struct MessageBoxCall {
-    QString text;
-    int buttons = 0;
-    QString title; ///< the title as shown (program title when none was given)
-};
 
 int MsgBox(const QString& text, int buttons = MbOkOnly, const QString& title = QString());
 

@@ -40,7 +40,6 @@ class Window : public QMainWindow {
     /// state).
     void Show();
     void Hide();
-    bool Visible() const { return isVisible(); }
     void setFirstShowMaximized(bool on) { m_firstMaximized = on; }
 
     /// The client area: everything below the menu bar. Positions in twips are

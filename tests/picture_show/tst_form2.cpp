@@ -124,9 +124,9 @@ class TestForm2 : public octest::TestCase {
         QCOMPARE(log.lines(), QStringList({"read settings/delay", "read pictures/HowMany"}));
         QCOMPARE(Timer1(s)->Interval(), 2000);
         QVERIFY(Timer1(s)->Enabled());
-        QCOMPARE(Form2::state().PictureCount, 3);
-        QCOMPARE(Form2::state().NextPicture, 1);
-        QCOMPARE(Form2::state().PauseShow, false);
+        QCOMPARE(showState().PictureCount, 3);
+        QCOMPARE(showState().NextPicture, 1);
+        QCOMPARE(showState().PauseShow, false);
         QVERIFY(!f->isVisible());
     }
 
@@ -169,12 +169,12 @@ class TestForm2 : public octest::TestCase {
             log.clear();
             Timer1(s)->fire();
             QCOMPARE(log.lines(), QStringList({"read pictures/" + QString::number(i % 3 + 1)}));
-            QCOMPARE(Form2::state().CurrentPicture, paths[i]);
+            QCOMPARE(showState().CurrentPicture, paths[i]);
             QCOMPARE(Label1(s)->text(), paths[i]);
             QCOMPARE(Image1(s)->size(), sizes[i]);
             QVERIFY(Image1(s)->isVisible());
         }
-        QCOMPARE(Form2::state().NextPicture, 3);
+        QCOMPARE(showState().NextPicture, 3);
         const QImage shot = s->grab().toImage();
         QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::green));
         QCOMPARE(shot.pixelColor(shot.width() / 2 + 30, shot.height() / 2), QColor(Qt::black));
@@ -190,7 +190,7 @@ class TestForm2 : public octest::TestCase {
             Timer1(s)->fire();
         QCOMPARE(log.lines(),
                  QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
-        QCOMPARE(Form2::state().NextPicture, 1);
+        QCOMPARE(showState().NextPicture, 1);
     }
 
     // Each half of the picture is a whole number of twips, halves to even:
@@ -401,14 +401,14 @@ class TestForm2 : public octest::TestCase {
         // Before the first tick: nothing to name yet, and the screen stays black.
         QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
         QCOMPARE(Label1(s)->text(), QString("Paused on "));
-        QVERIFY(Form2::state().PauseShow);
+        QVERIFY(showState().PauseShow);
         Timer1(s)->fire();
         QVERIFY(log.lines().isEmpty());
         QVERIFY(!Image1(s)->isVisible() || !Image1(s)->hasPicture());
         QVERIFY(Timer1(s)->Enabled()); // the timer runs on; its ticks do nothing
         QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
         QCOMPARE(Label1(s)->text(), QString("Resumeing on "));
-        QVERIFY(!Form2::state().PauseShow);
+        QVERIFY(!showState().PauseShow);
 
         Timer1(s)->fire();
         QCOMPARE(Label1(s)->text(), m_p1);
@@ -416,7 +416,7 @@ class TestForm2 : public octest::TestCase {
         QTest::mouseClick(Image1(s), Qt::RightButton, {}, QPoint(2, 2));
         QCOMPARE(Label1(s)->text(), "Paused on " + m_p1);
         Timer1(s)->fire();
-        QCOMPARE(Form2::state().CurrentPicture, m_p1);
+        QCOMPARE(showState().CurrentPicture, m_p1);
         QVERIFY(Image1(s)->isVisible());
         QTest::mouseClick(s->client(), Qt::RightButton, {}, background);
         QCOMPARE(Label1(s)->text(), "Resumeing on " + m_p1);
@@ -458,7 +458,7 @@ class TestForm2 : public octest::TestCase {
         QCOMPARE(f->isVisible(), ends);
         if (!ends) {
             QCOMPARE(Label1(s)->text(), before);
-            QVERIFY(!Form2::state().PauseShow);
+            QVERIFY(!showState().PauseShow);
         }
         QVERIFY(!m_windows->end().ended());
     }
@@ -523,8 +523,8 @@ class TestForm2 : public octest::TestCase {
         Timer1(s)->fire();
         QVERIFY(!oc::Windows::isLoaded<Form2>());
         QVERIFY(f->isVisible());
-        QCOMPARE(Form2::state().CurrentPicture, m_p1);
-        QCOMPARE(Form2::state().NextPicture, 2);
+        QCOMPARE(showState().CurrentPicture, m_p1);
+        QCOMPARE(showState().NextPicture, 2);
         QTRY_VERIFY(s.isNull());
     }
 
@@ -542,17 +542,17 @@ class TestForm2 : public octest::TestCase {
                           QPoint(s->width() - 3, s->height() - 3));
         QTest::mouseClick(s->client(), Qt::LeftButton, {}, QPoint(s->width() - 3, s->height() - 3));
         QVERIFY(!oc::Windows::isLoaded<Form2>());
-        QCOMPARE(Form2::state().CurrentPicture, m_p2);
-        QCOMPARE(Form2::state().NextPicture, 3);
-        QVERIFY(Form2::state().PauseShow);
+        QCOMPARE(showState().CurrentPicture, m_p2);
+        QCOMPARE(showState().NextPicture, 3);
+        QVERIFY(showState().PauseShow);
 
         stored("settings", "delay", "4");
         click(oc::Windows::get<Form1>(), "Command5");
         Form2* again = oc::Windows::find<Form2>();
         QVERIFY(again && again != s);
-        QVERIFY(!Form2::state().PauseShow);
-        QCOMPARE(Form2::state().NextPicture, 1);
-        QCOMPARE(Form2::state().CurrentPicture, m_p2);
+        QVERIFY(!showState().PauseShow);
+        QCOMPARE(showState().NextPicture, 1);
+        QCOMPARE(showState().CurrentPicture, m_p2);
         QCOMPARE(Label1(again)->text(), QString("Please Wait"));
         QCOMPARE(Timer1(again)->Interval(), 4000);
         QTest::mouseClick(again->client(), Qt::RightButton, {},
@@ -584,7 +584,7 @@ class TestForm2 : public octest::TestCase {
         Form2* s = start();
         for (const QString& t : texts) {
             Timer1(s)->fire();
-            QCOMPARE(Form2::state().CurrentPicture, t);
+            QCOMPARE(showState().CurrentPicture, t);
             QCOMPARE(Label1(s)->text(), t);
             QVERIFY(!Image1(s)->isVisible());
             const QImage shot = s->grab().toImage();
@@ -593,7 +593,7 @@ class TestForm2 : public octest::TestCase {
         Timer1(s)->fire();
         QVERIFY(Image1(s)->isVisible());
         QCOMPARE(Label1(s)->text(), m_p1);
-        QCOMPARE(Form2::state().NextPicture, 1);
+        QCOMPARE(showState().NextPicture, 1);
         QVERIFY(!m_windows->end().ended());
         QVERIFY(oc::Windows::isLoaded<Form2>());
     }
@@ -620,8 +620,8 @@ class TestForm2 : public octest::TestCase {
             Timer1(s)->fire();
         QCOMPARE(log.lines(),
                  QStringList({"read pictures/1", "read pictures/1", "read pictures/1"}));
-        QCOMPARE(Form2::state().CurrentPicture, cleared ? QString("") : QString("0"));
-        QCOMPARE(Form2::state().NextPicture, 1);
+        QCOMPARE(showState().CurrentPicture, cleared ? QString("") : QString("0"));
+        QCOMPARE(showState().NextPicture, 1);
         QVERIFY(!Image1(s)->isVisible());
         QVERIFY(oc::Windows::isLoaded<Form2>());
         QVERIFY(!m_windows->end().ended());
@@ -656,7 +656,7 @@ class TestForm2 : public octest::TestCase {
         // Hidden, the right button pauses at once, and the left one ends the show.
         QTest::mouseClick(s->client(), Qt::RightButton, {},
                           QPoint(s->width() - 9, s->height() - 9));
-        QVERIFY(Form2::state().PauseShow);
+        QVERIFY(showState().PauseShow);
         QTest::mouseClick(s->client(), Qt::LeftButton, {}, QPoint(s->width() - 9, s->height() - 9));
         QVERIFY(!oc::Windows::isLoaded<Form2>());
     }

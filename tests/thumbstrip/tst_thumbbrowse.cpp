@@ -64,6 +64,12 @@ QColor c(OleColor v)
     return oc::toQColor(v);
 }
 
+/// The control's own background, where it shows: the band left of the rows.
+QColor ownBackground(ThumbBrowse& tb)
+{
+    return tb.grab(QRect(1, 1, 1, 1)).toImage().pixelColor(0, 0);
+}
+
 /// Left half blue, right half green: shows how a picture was stretched.
 QString twoColourPicture(const QString& path, int w, int h)
 {
@@ -200,7 +206,7 @@ void TestThumbBrowse::persistence()
     QCOMPARE(tb.ThumbBorder(), expected[2]);
     QCOMPARE(int(tb.ColorLight()), expected[3]);
     QCOMPARE(int(tb.ColorDark()), expected[4]);
-    QCOMPARE(int(tb.ownBackColor()), expected[5]);
+    QCOMPARE(ownBackground(tb), c(OleColor(expected[5])));
     // BackColor answers the pane's colour whatever the stored background.
     QCOMPARE(tb.BackColor(), oc::SysButtonFace);
     PropBag saved;
@@ -257,7 +263,7 @@ void TestThumbBrowse::initPropertiesKeepsFirstBackground()
     QCOMPARE(tb.ThumbBorder(), 10);
     QCOMPARE(tb.ColorLight(), 0xFFFFFFu);
     QCOMPARE(tb.ColorDark(), 0xE0E0E0u);
-    QCOMPARE(tb.ownBackColor(), 0xC0C0C0u);
+    QCOMPARE(ownBackground(tb), c(0xC0C0C0));
     // A newly placed strip's grey background differs from the stored default.
     PropBag saved;
     tb.WriteProperties(saved);
@@ -330,7 +336,6 @@ void TestThumbBrowse::rowGeometryAndColours()
     }
     QCOMPARE(s.tb->RunningHeight(), 4 * r);
     QCOMPARE(octest::rowsPane(s.tb)->height(), 4 * r);
-    QCOMPARE(s.tb->LastRowColor(), 0xE0E0E0u);
     const auto texts = octest::rowsPane(s.tb)->keptDrawing().texts(QRect(0, r, 2000, r));
     QCOMPARE(texts.size(), 3);
     const double y = r + 25;

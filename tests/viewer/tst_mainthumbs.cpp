@@ -117,7 +117,9 @@ void tst_mainthumbs::stripIsDockedWithItsStoredValues()
     QCOMPARE(tb->ThumbBorder(), 5);
     QCOMPARE(tb->ColorLight(), oc::SysScrollBar);
     QCOMPARE(tb->ColorDark(), oc::SysScrollBar);
-    QCOMPARE(tb->ownBackColor(), oc::SysButtonFace);
+    // Its own background shows in the band left of the rows.
+    QCOMPARE(tb->grab(QRect(1, 1, 1, 1)).toImage().pixelColor(0, 0),
+             oc::toQColor(oc::SysButtonFace));
     QCOMPARE(octest::stripScrollBar(tb)->singleStep(), 65);
     QCOMPARE(octest::stripScrollBar(tb)->geometry(), QRect(131, 0, 18, tb->height()));
     QCOMPARE(octest::rowsPane(tb)->geometry(), QRect(3, 0, 131, tb->height()));

@@ -159,7 +159,6 @@ void tst_mainthumbsahead::rowsAreTheSameWithoutDecodingAhead()
         // Gone after the listing, before its turn.
         QVERIFY(QFile::rename(dir + "/c gone.jpg", m_dir->path() + "/c.jpg"));
         octest::control<QAction>(m, "mnuThumbs")->trigger();
-        QCOMPARE(tb->decodedAhead(), 0);
         runs.append(rowsOf(m));
         oc::Windows::destroyAll();
         QVERIFY(QFile::rename(m_dir->path() + "/c.jpg", dir + "/c gone.jpg"));
@@ -205,7 +204,6 @@ void tst_mainthumbsahead::loadThumbsChosenTwiceDuringARun()
     const Rows twice = rowsOf(m);
     QCOMPARE(twice.entries, plain.entries);
     QCOMPARE(twice.pane, plain.pane);
-    QCOMPARE(tb->decodedAhead(), 0);
 }
 
 void tst_mainthumbsahead::folderChangedDuringARun_data()

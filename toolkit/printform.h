@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Printing a window as it is shown, on the default printer.
+// Printing a window as it is shown, on the printer the system chooses
+// (printer.h).
 
+#include "printer.h"
 #include <QRectF>
-#include <memory>
 
-class QPrinter;
 class QWidget;
 
 namespace oc {
-
-/// The printer that PrintForm would use now (the system's default printer,
-/// or what services().printer gives), or null when there is none.
-std::unique_ptr<QPrinter> currentPrinter();
 
 /// Prints what w shows (w with all its children, as on the screen) on one page,
 /// at its size on the screen (96 pixels to the inch), reduced to fit the page

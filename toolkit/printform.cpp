@@ -1,28 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printform.h"
-#include "services.h"
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QWidget>
 
 namespace oc {
-
-namespace {
-std::unique_ptr<QPrinter> systemDefaultPrinter()
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-}
-} // namespace
-
-std::unique_ptr<QPrinter> currentPrinter()
-{
-    const auto& replaced = services().printer;
-    return replaced ? replaced() : systemDefaultPrinter();
-}
 
 QRectF printTarget(const QSizeF& shownPx, int dpi, const QSizeF& printable)
 {
