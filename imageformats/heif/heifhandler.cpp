@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heifhandler.h"
+#include "heifproperties.h"
 #include <QColorSpace>
 #include <QIODevice>
 #include <QImage>
 #include <QImageReader>
+#include <QThread>
+#include <QTransform>
 #include <QVariant>
 #include <QtEndian>
+#include <algorithm>
 #include <condition_variable>
 #include <libheif/heif.h>
 #include <mutex>
@@ -86,6 +90,70 @@ QColorSpace colourSpaceOf(const heif_image_handle* handle)
     heif_nclx_color_profile_free(nclx);
     return space;
 }
+// The item's transforms applied in their order to the decoded picture.
+QImage transformed(QImage image, const std::vector<heifprops::Transform>& transforms)
+{
+    for (const heifprops::Transform& t : transforms) {
+        if (image.isNull()) break;
+        switch (t.kind) {
+        case heifprops::Transform::Crop: {
+            const heifprops::Rect r = heifprops::cropRect(t, image.width(), image.height());
+            image = image.copy(QRect(int(r.left), int(r.top), int(r.width), int(r.height)));
+            break;
+        }
+        case heifprops::Transform::Rotate:
+            // Quarter turns anticlockwise; y grows downwards here.
+            if (t.quarterTurns)
+                image = image.transformed(QTransform().rotate(-90.0 * t.quarterTurns));
+            break;
+        case heifprops::Transform::Mirror:
+            image = t.leftRight ? image.mirrored(true, false) : image.mirrored(false, true);
+            break;
+        }
+    }
+    return image;
+}
+
+QImage scaledTo(const QImage& image, QSize size, QImage::Format format)
+{
+    return image.size() == size
+               ? image.convertToFormat(format)
+               : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(format);
+}
+
+bool turnsQuarter(const std::vector<heifprops::Transform>& transforms);
+bool crops(const std::vector<heifprops::Transform>& transforms);
+
+// The decoded picture transformed and scaled to target, the upright size
+// asked for. Without a crop it is scaled first, so a quarter turn moves the
+// smaller picture's pixels.
+QImage shownAsTheFileSays(const QImage& view, const std::vector<heifprops::Transform>& transforms,
+                          QSize target, QImage::Format format)
+{
+    if (transforms.empty()) return scaledTo(view, target, format);
+    if (!crops(transforms))
+        return transformed(
+            scaledTo(view, turnsQuarter(transforms) ? target.transposed() : target, format),
+            transforms);
+    return scaledTo(transformed(view.convertToFormat(format), transforms), target, format);
+}
+
+bool turnsQuarter(const std::vector<heifprops::Transform>& transforms)
+{
+    int turns = 0;
+    for (const heifprops::Transform& t : transforms)
+        if (t.kind == heifprops::Transform::Rotate) turns += t.quarterTurns;
+    return turns % 2;
+}
+
+bool crops(const std::vector<heifprops::Transform>& transforms)
+{
+    return std::any_of(transforms.begin(), transforms.end(), [](const heifprops::Transform& t) {
+        return t.kind == heifprops::Transform::Crop;
+    });
+}
+
 // Decodes running at once in the process (the strip's threads, the frame,
 // the show) share one budget, so that together they stay within twice the
 // allocation limit: one that would go past it waits for the others to end.
@@ -197,6 +265,89 @@ qint64 HeifHandler::maxRead()
     return limitMb > 0 ? qMin<qint64>(limitMb * 1024 * 1024, MaxFileLength) : MaxFileLength;
 }
 
+const QByteArray& HeifHandler::metaBox() const
+{
+    if (m_metaRead) return m_meta;
+    m_metaRead = true;
+    // The meta box holds the item properties; it is small, and a file whose
+    // meta box is larger than this is left to libheif's own reading.
+    constexpr qint64 kMaxMeta = 16 * 1024 * 1024;
+    constexpr int kMaxTopBoxes = 64;
+    const auto boxAt = [](const QByteArray& head, qint64* size) {
+        if (head.size() < 8) return QByteArray();
+        *size = qFromBigEndian<quint32>(head.constData());
+        if (*size == 1)
+            *size = head.size() >= 16 ? qint64(qFromBigEndian<quint64>(head.constData() + 8)) : -1;
+        return head.mid(4, 4);
+    };
+    if (!m_data.isEmpty()) {
+        qint64 at = 0;
+        for (int n = 0; n < kMaxTopBoxes && at + 8 <= m_data.size(); ++n) {
+            qint64 size = 0;
+            const QByteArray type = boxAt(m_data.mid(at, 16), &size);
+            if (size == 0) size = m_data.size() - at;
+            if (size < 8 || size > m_data.size() - at) break;
+            if (type == "meta") {
+                if (size <= kMaxMeta) m_meta = m_data.mid(at, size);
+                break;
+            }
+            at += size;
+        }
+        return m_meta;
+    }
+    QIODevice* d = device();
+    if (!d || d->isSequential()) return m_meta;
+    const qint64 back = d->pos();
+    qint64 at = 0;
+    for (int n = 0; n < kMaxTopBoxes && at + 8 <= m_length; ++n) {
+        if (!d->seek(m_start + at)) break;
+        qint64 size = 0;
+        const QByteArray type = boxAt(d->read(16), &size);
+        if (size == 0) size = m_length - at;
+        if (size < 8 || size > m_length - at) break;
+        if (type == "meta") {
+            if (size <= kMaxMeta && d->seek(m_start + at)) {
+                m_meta = d->read(size);
+                if (m_meta.size() != size) m_meta.clear();
+            }
+            break;
+        }
+        at += size;
+    }
+    d->seek(back);
+    return m_meta;
+}
+
+const heifprops::ItemFacts* HeifHandler::itemFacts(std::uint32_t item) const
+{
+    auto it = m_facts.find(item);
+    if (it == m_facts.end()) {
+        const QByteArray& meta = metaBox();
+        std::optional<heifprops::ItemFacts> facts = heifprops::readItemFacts(
+            reinterpret_cast<const std::uint8_t*>(meta.constData()), size_t(meta.size()), item);
+        it = m_facts
+                 .emplace(item,
+                          facts ? std::make_shared<const heifprops::ItemFacts>(*facts) : nullptr)
+                 .first;
+    }
+    return it->second.get();
+}
+
+QSize HeifHandler::shownSize(const heif_image_handle* handle, std::uint32_t item) const
+{
+    const QSize libheifs(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    const heifprops::ItemFacts* facts = itemFacts(item);
+    if (!facts) return libheifs;
+    // What libheif reads right stays libheif's: its own files put the shown
+    // size into ispe, as it reads it back.
+    if (!facts->transformBeforeCodec) return libheifs;
+    const qint64 w = facts->width ? facts->width : heif_image_handle_get_ispe_width(handle);
+    const qint64 h = facts->height ? facts->height : heif_image_handle_get_ispe_height(handle);
+    const heifprops::Size s = heifprops::transformedSize(facts->transforms, w, h);
+    if (s.width <= 0 || s.height <= 0 || s.width > MaxSide || s.height > MaxSide) return QSize();
+    return QSize(int(s.width), int(s.height));
+}
+
 HeifHandler::HeifHandler() = default;
 HeifHandler::~HeifHandler() = default;
 
@@ -246,6 +397,9 @@ bool HeifHandler::openPrimary() const
     m_context.reset(heif_context_alloc());
     if (!m_context) return false;
     heif_context_set_maximum_image_size_limit(m_context.get(), MaxSide);
+    // A phone's photo is a grid of tiles, each decoded on its own: on as
+    // many threads as there are cores.
+    heif_context_set_max_decoding_threads(m_context.get(), qMax(1, QThread::idealThreadCount()));
     heif_error opened{};
     if (d->isSequential()) {
         // A pipe or a socket cannot seek: what it holds is read into memory,
@@ -269,7 +423,11 @@ bool HeifHandler::openPrimary() const
     if (heif_context_get_primary_image_handle(m_context.get(), &primary).code != heif_error_Ok)
         return false;
     m_primary.reset(primary);
-    if (heif_image_handle_get_width(primary) <= 0 || heif_image_handle_get_height(primary) <= 0) {
+    heif_item_id primaryId = 0;
+    if (heif_context_get_primary_image_ID(m_context.get(), &primaryId).code == heif_error_Ok)
+        m_primaryId = primaryId;
+    if (heif_image_handle_get_width(primary) <= 0 || heif_image_handle_get_height(primary) <= 0 ||
+        shownSize(primary, m_primaryId).isEmpty()) {
         m_primary.reset();
         return false;
     }
@@ -279,8 +437,7 @@ bool HeifHandler::openPrimary() const
 bool HeifHandler::read(QImage* image)
 {
     if (!openPrimary()) return false;
-    const QSize full(heif_image_handle_get_width(m_primary.get()),
-                     heif_image_handle_get_height(m_primary.get()));
+    const QSize full = shownSize(m_primary.get(), m_primaryId);
     const QSize target = m_scaledSize.isValid() && !m_scaledSize.isEmpty() ? m_scaledSize : full;
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     if (limit > 0 && qint64(target.width()) * target.height() * 4 > limit) return false;
@@ -288,7 +445,10 @@ bool HeifHandler::read(QImage* image)
     // libheif decodes a picture whole. An embedded thumbnail that still
     // covers the asked size, with the picture's proportions, is far cheaper.
     const heif_image_handle* source = m_primary.get();
+    std::uint32_t sourceId = m_primaryId;
     std::unique_ptr<heif_image_handle, HandleRelease> thumbnail;
+    std::uint32_t thumbnailId = 0;
+    QSize thumbnailSize;
     if (target != full) {
         const int n = heif_image_handle_get_number_of_thumbnails(m_primary.get());
         std::vector<heif_item_id> ids(size_t(qMax(n, 0)));
@@ -298,15 +458,23 @@ bool HeifHandler::read(QImage* image)
             if (heif_image_handle_get_thumbnail(m_primary.get(), id, &t).code != heif_error_Ok)
                 continue;
             std::unique_ptr<heif_image_handle, HandleRelease> held(t);
-            const qint64 tw = heif_image_handle_get_width(t), th = heif_image_handle_get_height(t);
+            const QSize shown = shownSize(t, id);
+            const qint64 tw = shown.width(), th = shown.height();
             const bool covers = tw >= target.width() && th >= target.height();
             // Within a pixel of the picture's proportions at the thumbnail's size.
             const bool sameShape =
                 qAbs(tw * full.height() - th * full.width()) <= qMax(full.width(), full.height());
-            const bool smaller = !thumbnail || tw < heif_image_handle_get_width(thumbnail.get());
-            if (covers && sameShape && smaller) thumbnail = std::move(held);
+            const bool smaller = !thumbnail || tw < thumbnailSize.width();
+            if (covers && sameShape && smaller) {
+                thumbnail = std::move(held);
+                thumbnailId = id;
+                thumbnailSize = shown;
+            }
         }
-        if (thumbnail) source = thumbnail.get();
+        if (thumbnail) {
+            source = thumbnail.get();
+            sourceId = thumbnailId;
+        }
     }
 
     const bool alpha = heif_image_handle_has_alpha_channel(source);
@@ -322,6 +490,10 @@ bool HeifHandler::read(QImage* image)
         2 * limit);
     heif_decoding_options* options = heif_decoding_options_alloc();
     options->convert_hdr_to_8bit = 1;
+    const heifprops::ItemFacts* facts = itemFacts(sourceId);
+    if (facts && !facts->transformBeforeCodec) facts = nullptr;
+    // Ours applied below, in the file's order, in place of libheif's.
+    if (facts) options->ignore_transformations = 1;
     heif_image* decodedRaw = nullptr;
     const heif_error err = heif_decode_image(source, &decodedRaw, heif_colorspace_RGB,
                                              heif_chroma_interleaved_RGBA, options);
@@ -341,10 +513,8 @@ bool HeifHandler::read(QImage* image)
                       alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
     const QImage::Format format =
         alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage out = view.size() == target
-                     ? view.convertToFormat(format)
-                     : view.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           .convertToFormat(format);
+    QImage out = facts ? shownAsTheFileSays(view, facts->transforms, target, format)
+                       : scaledTo(view, target, format);
     if (out.isNull()) return false;
 
     out.setColorSpace(colourSpaceOf(m_primary.get()));
@@ -357,8 +527,7 @@ QVariant HeifHandler::option(ImageOption option) const
     switch (option) {
     case Size:
         if (!openPrimary()) return {};
-        return QSize(heif_image_handle_get_width(m_primary.get()),
-                     heif_image_handle_get_height(m_primary.get()));
+        return shownSize(m_primary.get(), m_primaryId);
     case ScaledSize:
         return m_scaledSize;
     case ImageFormat:

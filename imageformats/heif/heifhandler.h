@@ -2,15 +2,23 @@
 #pragma once
 // Reads the primary picture of a HEIF file (HEVC-coded HEIC, AV1-coded AVIF)
 // with libheif. The size comes from the file's item properties, without
-// decoding. libheif turns and mirrors the picture as the file says (its irot
-// and imir properties) while it decodes, so the handler reports no further
-// transformation: an Exif orientation inside a HEIF file only repeats those
-// properties and must not be applied a second time.
+// decoding. The picture is cropped, turned and mirrored as the file says (its
+// clap, irot and imir properties, in the order the item lists them), so the
+// handler reports no further transformation: an Exif orientation inside a
+// HEIF file only repeats those properties and must not be applied a second
+// time.
 
 #include <QByteArray>
 #include <QImageIOHandler>
 #include <QSize>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+
+namespace heifprops {
+struct ItemFacts;
+}
 
 struct heif_context;
 struct heif_image_handle;
@@ -65,4 +73,15 @@ class HeifHandler : public QImageIOHandler {
     mutable qint64 m_start = 0;
     mutable qint64 m_length = 0;
     QSize m_scaledSize;
+
+    // The transforms are read from the meta box by our own reader of item
+    // properties (libheif misses those listed before the codec's property);
+    // when it cannot read them, libheif's own transforms stand.
+    const QByteArray& metaBox() const;
+    const heifprops::ItemFacts* itemFacts(std::uint32_t item) const;
+    QSize shownSize(const heif_image_handle* handle, std::uint32_t item) const;
+    mutable QByteArray m_meta;
+    mutable bool m_metaRead = false;
+    mutable std::map<std::uint32_t, std::shared_ptr<const heifprops::ItemFacts>> m_facts;
+    mutable std::uint32_t m_primaryId = 0;
 };

@@ -72,6 +72,59 @@ heif_error appendBytes(heif_context*, const void* data, size_t size, void* userd
     return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
 }
 
+quint32 be32(const QByteArray& b, qsizetype at)
+{
+    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 |
+           quint32(quint8(b[at + 2])) << 8 | quint32(quint8(b[at + 3]));
+}
+
+// Moves every item's irot and imir associations to the front of its list in
+// the ipma box. The box keeps its size, so no offset in the file moves.
+// libheif 1.15 writes the turned size into ispe; the standard's coded size
+// goes there instead, as other writers put it.
+bool moveTransformsFirst(QByteArray& file)
+{
+    const qsizetype ipco = file.indexOf("ipco") - 4;
+    const qsizetype ipma = file.indexOf("ipma") - 4;
+    if (ipco < 0 || ipma < 0) return false;
+    QList<QByteArray> types; // by 1-based index
+    const qsizetype ipcoEnd = ipco + be32(file, ipco);
+    qsizetype ispe = -1;
+    bool quarter = false;
+    for (qsizetype at = ipco + 8; at + 8 <= ipcoEnd; at += be32(file, at)) {
+        types.append(file.mid(at + 4, 4));
+        if (types.last() == "ispe") ispe = at;
+        if (types.last() == "irot") quarter = quint8(file[at + 8]) & 1;
+        if (be32(file, at) < 8) return false;
+    }
+    if (quarter && ispe >= 0) {
+        const QByteArray w = file.mid(ispe + 12, 4), h = file.mid(ispe + 16, 4);
+        file.replace(ispe + 12, 8, h + w);
+    }
+    const int version = quint8(file[ipma + 8]);
+    const bool wide = quint8(file[ipma + 11]) & 1;
+    const quint32 entries = be32(file, ipma + 12);
+    qsizetype at = ipma + 16;
+    const int idSize = version < 1 ? 2 : 4, indexSize = wide ? 2 : 1;
+    for (quint32 e = 0; e < entries; ++e) {
+        at += idSize;
+        const int count = quint8(file[at++]);
+        QList<QByteArray> first, rest;
+        for (int a = 0; a < count; ++a) {
+            const QByteArray entry = file.mid(at + qsizetype(a) * indexSize, indexSize);
+            const int index =
+                (wide ? (quint8(entry[0]) << 8 | quint8(entry[1])) : quint8(entry[0])) &
+                (wide ? 0x7fff : 0x7f);
+            const QByteArray type = index > 0 && index <= types.size() ? types[index - 1] : "";
+            (type == "irot" || type == "imir" ? first : rest).append(entry);
+        }
+        const QByteArray reordered = (first + rest).join();
+        file.replace(at, reordered.size(), reordered);
+        at += reordered.size();
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray heifBytes(const HeifPhoto& photo)
@@ -125,6 +178,7 @@ QByteArray heifBytes(const HeifPhoto& photo)
     QByteArray bytes;
     heif_writer writer{1, appendBytes};
     if (failed(heif_context_write(context.get(), &writer, &bytes))) return {};
+    if (photo.transformsFirst && !moveTransformsFirst(bytes)) return {};
     return bytes;
 }
 

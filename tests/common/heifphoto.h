@@ -35,6 +35,10 @@ struct HeifPhoto {
     QByteArray icc;
     int nclxPrimaries = 0;
     int nclxTransfer = 13;
+    /// The item's rotation and mirror listed before its codec's property
+    /// in the property associations (libheif lists them after), as some
+    /// cameras' files have them.
+    bool transformsFirst = false;
 };
 
 /// The file's bytes; empty when libheif could not code it (the test fails

@@ -183,22 +183,29 @@ void TestHeifHandler::upright_data()
 {
     // The file turns its pixels with irot / imir and repeats the turn in an
     // Exif Orientation tag, as phones save them: turned once, not twice.
+    // Listed before the codec's property too, as some files have them.
     QTest::addColumn<HeifCoding>("coding");
     QTest::addColumn<int>("orientation");
-    for (int o = 1; o <= 8; ++o)
-        QTest::addRow("heic orientation %d", o) << HeifCoding::Hevc << o;
-    QTest::newRow("avif orientation 6") << HeifCoding::Av1 << 6;
-    QTest::newRow("avif orientation 3") << HeifCoding::Av1 << 3;
+    QTest::addColumn<bool>("transformsFirst");
+    for (const bool first : {false, true}) {
+        const char* where = first ? "listed first" : "listed last";
+        for (int o = 1; o <= 8; ++o)
+            QTest::addRow("heic orientation %d, %s", o, where) << HeifCoding::Hevc << o << first;
+        for (int o : {2, 3, 5, 6})
+            QTest::addRow("avif orientation %d, %s", o, where) << HeifCoding::Av1 << o << first;
+    }
 }
 
 void TestHeifHandler::upright()
 {
     QFETCH(HeifCoding, coding);
     QFETCH(int, orientation);
+    QFETCH(bool, transformsFirst);
     const QImage stored =
         octest::storedForOrientation(octest::cornersPicture({128, 96}), orientation);
-    const QString file =
-        octest::writeHeif(path("turned.heic"), HeifPhoto(stored, coding, orientation));
+    HeifPhoto photo(stored, coding, orientation);
+    photo.transformsFirst = transformsFirst;
+    const QString file = octest::writeHeif(path("turned.heic"), photo);
     QCOMPARE(oc::PictureFileSize(file), QSize(128, 96));
     const oc::Picture whole = oc::LoadPicture(file);
     QCOMPARE(whole.pixelSize(), QSize(128, 96));

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Our reader of a HEIF item's properties: the transforms in the order the
+// item lists them, whichever place the codec's property takes, and nothing
+// at all from a meta box that is cut or whose sizes lie.
+#include "heifproperties.h"
+#include "testcase.h"
+#include <QtTest>
+
+namespace {
+
+QByteArray be(quint64 v, int bytes)
+{
+    QByteArray out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((v >> (8 * i)) & 0xff));
+    return out;
+}
+QByteArray box(const char* type, const QByteArray& body)
+{
+    return be(quint64(body.size() + 8), 4) + type + body;
+}
+QByteArray fullBox(const char* type, const QByteArray& body)
+{
+    return box(type, be(0, 4) + body);
+}
+
+const QByteArray kCodec = box("hvcC", QByteArray(23, '\1'));
+
+// A meta box whose item 1 has the given properties associated in order;
+// item 2 has only the codec's.
+QByteArray metaWith(const QList<QByteArray>& properties)
+{
+    QByteArray ipco, assoc;
+    for (int i = 0; i < properties.size(); ++i) {
+        ipco += properties[i];
+        assoc += char(i + 1);
+    }
+    const QByteArray ipma =
+        fullBox("ipma", be(2, 4) + be(1, 2) + char(properties.size()) + assoc + be(2, 2) + char(1) +
+                            char(properties.indexOf(kCodec) + 1));
+    return fullBox("meta",
+                   fullBox("hdlr", QByteArray(20, '\0')) + box("iprp", box("ipco", ipco) + ipma));
+}
+
+const QByteArray kIspe = fullBox("ispe", be(4032, 4) + be(3024, 4));
+QByteArray irot(int turns)
+{
+    return box("irot", QByteArray(1, char(turns)));
+}
+QByteArray imir(int axis)
+{
+    return box("imir", QByteArray(1, char(axis)));
+}
+QByteArray clap(quint32 w, quint32 h, qint32 dx, qint32 dy)
+{
+    return box("clap", be(w, 4) + be(1, 4) + be(h, 4) + be(1, 4) + be(quint32(dx), 4) + be(1, 4) +
+                           be(quint32(dy), 4) + be(1, 4));
+}
+
+std::optional<heifprops::ItemFacts> read(const QByteArray& meta, quint32 item = 1)
+{
+    return heifprops::readItemFacts(reinterpret_cast<const std::uint8_t*>(meta.constData()),
+                                    size_t(meta.size()), item);
+}
+
+// The transforms as text: r<turns>, m<axis>, c<width>x<height>.
+QString named(const heifprops::ItemFacts& f)
+{
+    QStringList out;
+    for (const heifprops::Transform& t : f.transforms) {
+        if (t.kind == heifprops::Transform::Rotate) out << QString("r%1").arg(t.quarterTurns);
+        if (t.kind == heifprops::Transform::Mirror) out << QString("m%1").arg(t.leftRight ? 1 : 0);
+        if (t.kind == heifprops::Transform::Crop)
+            out << QString("c%1x%2").arg(t.widthN / t.widthD).arg(t.heightN / t.heightD);
+    }
+    return out.join(' ');
+}
+
+} // namespace
+
+class TestHeifProperties : public octest::TestCase {
+    Q_OBJECT
+  private Q_SLOTS:
+    void inTheFilesOrder_data()
+    {
+        QTest::addColumn<QByteArray>("meta");
+        QTest::addColumn<QString>("transforms");
+        QTest::addColumn<bool>("beforeCodec");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("none") << metaWith({kCodec, kIspe}) << "" << false << QSize(4032, 3024);
+        QTest::newRow("turn after the codec")
+            << metaWith({kCodec, kIspe, irot(1)}) << "r1" << false << QSize(3024, 4032);
+        QTest::newRow("turn and mirror before the codec")
+            << metaWith({irot(3), imir(1), kCodec, kIspe}) << "r3 m1" << true << QSize(3024, 4032);
+        QTest::newRow("crop, then turn")
+            << metaWith({kCodec, kIspe, clap(4000, 3000, 0, 0), irot(1)}) << "c4000x3000 r1"
+            << false << QSize(3000, 4000);
+        QTest::newRow("turn, then crop")
+            << metaWith({irot(1), clap(3000, 4000, 0, 0), kCodec, kIspe}) << "r1 c3000x4000" << true
+            << QSize(3000, 4000);
+    }
+    void inTheFilesOrder()
+    {
+        QFETCH(QByteArray, meta);
+        QFETCH(QString, transforms);
+        QFETCH(bool, beforeCodec);
+        QFETCH(QSize, shown);
+        const auto facts = read(meta);
+        QVERIFY(facts);
+        QCOMPARE(named(*facts), transforms);
+        QCOMPARE(facts->transformBeforeCodec, beforeCodec);
+        QCOMPARE(QSize(int(facts->width), int(facts->height)), QSize(4032, 3024));
+        const heifprops::Size s =
+            heifprops::transformedSize(facts->transforms, facts->width, facts->height);
+        QCOMPARE(QSize(int(s.width), int(s.height)), shown);
+        // The other item has none of item 1's transforms.
+        const auto other = read(meta, 2);
+        QVERIFY(other);
+        QCOMPARE(named(*other), QString());
+        QVERIFY(!read(meta, 3));
+    }
+
+    // A clean aperture is centred on the picture, moved by its offset, and
+    // never reaches past the picture's edges.
+    void cropRectangles()
+    {
+        const auto rect = [](quint32 w, quint32 h, qint32 dx, qint32 dy) {
+            heifprops::Transform t;
+            t.kind = heifprops::Transform::Crop;
+            t.widthN = w;
+            t.heightN = h;
+            t.horizOffN = dx;
+            t.vertOffN = dy;
+            const heifprops::Rect r = heifprops::cropRect(t, 100, 80);
+            return QRect(int(r.left), int(r.top), int(r.width), int(r.height));
+        };
+        QCOMPARE(rect(50, 40, 0, 0), QRect(25, 20, 50, 40));
+        QCOMPARE(rect(50, 40, 10, -10), QRect(35, 10, 50, 40));
+        QCOMPARE(rect(100, 80, 0, 0), QRect(0, 0, 100, 80));
+        QCOMPARE(rect(500, 400, 0, 0), QRect(0, 0, 100, 80));
+        QCOMPARE(rect(50, 40, 1000, 0), QRect());
+    }
+
+    // Every cut of a good meta box, and sizes that claim more than there is,
+    // give nothing; none reads past the bytes (the sanitizer build checks).
+    void damaged()
+    {
+        const QByteArray good = metaWith({irot(1), imir(0), kCodec, kIspe, clap(10, 10, 0, 0)});
+        QVERIFY(read(good));
+        for (int n = 0; n < good.size(); ++n) {
+            const QByteArray cut = good.left(n);
+            QVERIFY2(!read(cut), qPrintable(QString::number(n)));
+        }
+        QByteArray lying = good;
+        lying.replace(0, 4, be(quint64(good.size()) + 100, 4));
+        QVERIFY(!read(lying));
+        // An association with a property that is not there.
+        QByteArray beyond = metaWith({kCodec, kIspe});
+        beyond[beyond.size() - 5] = char(9);
+        QVERIFY(!read(beyond));
+        QVERIFY(!heifprops::readItemFacts(nullptr, 0, 1));
+    }
+};
+
+QTEST_MAIN(TestHeifProperties)
+#include "tst_heifproperties.moc"
