@@ -17,6 +17,8 @@ class DriveList : public QComboBox {
     /// Unknown texts are ignored.
     void setDrive(const QString& text);
     void Refresh();
+    /// How many times the list has followed a volume mounted or unmounted by itself.
+    int changesFollowed() const { return m_changesFollowed; }
 
   Q_SIGNALS:
     void Change();
@@ -25,6 +27,7 @@ class DriveList : public QComboBox {
     void fill();
     void onActivated(int index);
     QString m_drive;
+    int m_changesFollowed = 0;
 };
 
 } // namespace oc
