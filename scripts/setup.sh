@@ -17,6 +17,7 @@ packages=(
   qt6-svg-dev qt6-image-formats-plugins
   desktop-file-utils appstream lintian dpkg-dev file
   clang-format
+  colord-data liblcms2-dev
 )
 missing=()
 for p in "${packages[@]}"; do

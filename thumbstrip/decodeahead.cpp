@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decodeahead.h"
+#include "decodebudget.h"
+#include "threadpriority.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -82,6 +84,10 @@ void DecodeAhead::cancel()
 
 void DecodeAhead::work(std::shared_ptr<Run> run)
 {
+    // Below the interface thread, and within the memory that whole-size
+    // decodes share: a key or a click is answered as on an idle machine.
+    lowerCurrentThreadPriority();
+    const BudgetedDecodes budgeted;
     std::unique_lock<std::mutex> hold(run->lock);
     const std::size_t count = std::size_t(run->paths.size());
     for (;;) {

@@ -30,8 +30,9 @@ class DecodeAhead : public QObject {
     /// Worker threads; 0 turns decoding ahead off. By default one per core.
     void setThreadCount(int threads);
     int threadCount() const { return m_threads; }
-    /// How many pictures may be done ahead of the row being added.
-    int depth() const { return 4 * m_threads; }
+    /// How many pictures may be done ahead of the row being added: enough
+    /// that every worker has its next picture while the rows take theirs.
+    int depth() const { return 2 * m_threads; }
 
     /// Starts on paths, in their order; what was pending before is dropped.
     void start(const QStringList& paths, Job job);

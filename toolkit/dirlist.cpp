@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dirlist.h"
+#include "collation.h"
 #include "filelist.h"
 #include "folderlisting.h"
 #include "folderwatch.h"
@@ -84,7 +85,7 @@ bool DirList::fill(const QString& path, bool fresh)
     QStringList subs;
     for (const FolderEntry& e : *entries)
         if (e.kind == FolderEntry::Folder && !e.name.startsWith('.')) subs.append(e.name);
-    naturalSort(subs);
+    collateNames(subs);
 
     m_path = path;
     m_unread = false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filelist.h"
+#include "collation.h"
 #include "folderlisting.h"
 #include "folderwatch.h"
 #include "inputcodes.h"
@@ -199,7 +200,7 @@ QStringList matchingFiles(const std::vector<FolderEntry>& entries, const QString
         if (!showHidden && e.name.startsWith('.')) continue;
         if (FileList::matchesPattern(e.name, patterns)) names.append(e.name);
     }
-    naturalSort(names);
+    collateNames(names);
     return names;
 }
 } // namespace

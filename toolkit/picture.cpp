@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
+#include "decodebudget.h"
 #include "picturereader.h"
 #include "toolkitlog.h"
 #include <QImageReader>
@@ -84,6 +85,10 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
         return Picture();
     }
     const QSize full = opened.uprightSize();
+    // JPEG and WebP decode straight to the reduced size; every other decoder
+    // makes the whole picture first.
+    const QByteArray format = reader.format();
+    const bool reduces = format == "jpeg" || format == "webp";
     if (full.isValid() && maxShown.isValid() && !maxShown.isEmpty() &&
         reader.supportsOption(QImageIOHandler::ScaledSize)) {
         // Never decode more than the frame can show: the largest of the
@@ -92,7 +97,6 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
         const QSize target = drawn == Qt::IgnoreAspectRatio
                                  ? maxShown
                                  : full.scaled(maxShown, Qt::KeepAspectRatio).boundedTo(full);
-        const QByteArray format = reader.format();
         if (format == "heic" || format == "heif" || format == "avif") {
             // Our HEIF reader decodes whole (or an embedded thumbnail that
             // covers the size asked) and scales after, to any size: asking
@@ -110,7 +114,13 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
         }
     }
     QImage img;
-    if (!reader.read(&img) || img.isNull()) {
+    const qint64 held = !reduces && full.isValid() && BudgetedDecodes::active()
+                            ? wholeDecodeBytes(qint64(full.width()) * full.height())
+                            : 0;
+    DecodeBudget::shared().acquire(held);
+    const bool read = opened.read(&img);
+    DecodeBudget::shared().release(held);
+    if (!read || img.isNull()) {
         qCInfo(lcPicture) << "cannot decode picture" << path << ":" << reader.errorString();
         return Picture();
     }

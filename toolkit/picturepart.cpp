@@ -24,7 +24,7 @@ QImage LoadPicturePart(const QString& path, const QRect& part)
     if (clip.isEmpty()) return QImage();
     if (clip != QRect(QPoint(0, 0), full)) opened.setClipRect(clip);
     QImage img;
-    if (!opened.reader().read(&img) || img.isNull()) return QImage();
+    if (!opened.read(&img) || img.isNull()) return QImage();
     return img;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturereader.h"
+#include "colorconvert.h"
 #include "fileaccess.h"
 #include <QTransform>
 
@@ -66,6 +67,15 @@ void PictureReader::setClipRect(const QRect& upright)
     if (t & QImageIOHandler::TransformationFlip)
         toUpright = QTransform(1, 0, 0, -1, 0, file.height()) * toUpright;
     m_reader.setClipRect(toUpright.inverted().mapRect(QRectF(upright)).toRect());
+}
+
+bool PictureReader::read(QImage* image)
+{
+    QImage decoded;
+    if (!m_reader.read(&decoded) || decoded.isNull()) return false;
+    convertToSRgb(decoded);
+    *image = std::move(decoded);
+    return true;
 }
 
 } // namespace oc

@@ -7,7 +7,8 @@
 // read as BMP, and a name that lies about its format is judged by the content.
 // Photos are turned upright by their EXIF orientation as they are decoded:
 // every size and rectangle given here is the upright picture's, while the
-// decoder itself scales and clips in the file's own orientation.
+// decoder itself scales and clips in the file's own orientation. What is
+// read comes out in sRGB, whatever colour space the file gives its pixels.
 
 #include <QFile>
 #include <QImageReader>
@@ -36,6 +37,8 @@ class PictureReader {
     void setScaledSize(const QSize& upright);
     /// The part to decode, in the upright picture's pixels.
     void setClipRect(const QRect& upright);
+    /// Decodes the picture, upright and in sRGB; false when it cannot.
+    bool read(QImage* image);
 
   private:
     bool turnsQuarter();

@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <utility>
 
 namespace oc {
 
@@ -149,7 +151,22 @@ bool Window::event(QEvent* e)
         g_activeWindow = this;
         ActivateStep();
     }
+    if (e->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // The children are drawn and the whole window flushed after this
+        // event, within the same repaint: queued, the work comes after both.
+        for (std::function<void()>& then : std::exchange(m_afterPaint, {}))
+            QTimer::singleShot(0, this, std::move(then));
+    }
     return QMainWindow::event(e);
+}
+
+void Window::afterFirstPaint(std::function<void()> then)
+{
+    if (m_painted)
+        QTimer::singleShot(0, this, std::move(then));
+    else
+        m_afterPaint.push_back(std::move(then));
 }
 
 const QList<Window*>& Windows::loaded()

@@ -8,7 +8,9 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <typeindex>
+#include <vector>
 
 namespace oc {
 
@@ -59,6 +61,13 @@ class Window : public QMainWindow {
 
     bool hiddenDuringLoad() const { return m_hiddenDuringLoad; }
 
+    /// Runs then once the window has been drawn for the first time and that
+    /// drawing has reached the screen (at once, queued, when it already has):
+    /// slow work such as a large picture's decode must not keep a freshly
+    /// shown window black.
+    void afterFirstPaint(std::function<void()> then);
+    bool painted() const { return m_painted; }
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
@@ -74,6 +83,8 @@ class Window : public QMainWindow {
     bool m_shownOnce = false;
     bool m_loading = false;
     bool m_hiddenDuringLoad = false;
+    bool m_painted = false;
+    std::vector<std::function<void()>> m_afterPaint;
 };
 
 /// The registry of loaded windows.

@@ -263,7 +263,20 @@ void Main::File1Click()
 {
     const QString name = d->File1->FileName();
     d->Image1->setPicture(Picture());
-    d->Image1->setPicture(LoadFramePicture(fullPath(d->Dir1->Path(), name)));
+    const QString path = fullPath(d->Dir1->Path(), name);
+    const std::uint64_t click = ++d->clickCount;
+    if (d->decodeAfterPaint && !painted()) {
+        afterFirstPaint([this, path, click] {
+            if (click == d->clickCount) showFilePicture(path);
+        });
+        return;
+    }
+    showFilePicture(path);
+}
+
+void Main::showFilePicture(const QString& path)
+{
+    d->Image1->setPicture(LoadFramePicture(path));
     ApplyFitRule();
     if (d->Image1->Picture().Handle() == Picture().Handle())
         MsgBox("Could not find the requested file.", MbOkOnly);

@@ -23,6 +23,8 @@ class Main : public oc::Window {
     /// Opens a path given on the command line: a folder in the lists, or a
     /// picture's folder with the picture selected and shown as a click on it
     /// shows it. Returns why nothing was opened (the lists stay), else "".
+    /// Before the window's first drawing has reached the screen, the lists
+    /// and the blanked frame are drawn first and the picture's decode follows.
     QString openPath(const QString& path);
     /// The same for a path as the command line gives it, in bytes. A name
     /// that is not UTF-8 is one the lists never show (and decoded it would
@@ -58,6 +60,8 @@ class Main : public oc::Window {
     void Drive1Change();
     void Dir1Change();
     void File1Click();
+    /// The click's steps from the load on.
+    void showFilePicture(const QString& path);
     void Select1Click();
     void mnuBMPClick();
     void mnuGifClick();

@@ -31,4 +31,8 @@ struct Main::Private {
 
     std::int32_t ShowIndex = 0;  ///< the folder picture show's next name
     std::int32_t ThumbIndex = 0; ///< LoadThumbs' position in the file list
+    /// A click's decode waits for the window's first drawing.
+    bool decodeAfterPaint = false;
+    /// Counts the clicks, so that only the last of those waiting loads.
+    std::uint64_t clickCount = 0;
 };

@@ -72,6 +72,8 @@ QString Main::openPath(const QString& path)
     const int index = int(d->File1->names().indexOf(name));
     if (index < 0) return path + ": not among the picture files the folder's list shows";
     // Selecting the name is what a click on it does, and fires the same Click.
+    d->decodeAfterPaint = true;
     d->File1->setListIndex(index);
+    d->decodeAfterPaint = false;
     return {};
 }

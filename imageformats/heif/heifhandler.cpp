@@ -29,6 +29,63 @@ QByteArray formatOfBrand(const QByteArray& brand)
     return {};
 }
 
+// The colours the file gives its pixels: an ICC profile, or the primaries
+// and transfer curve of an nclx box. Curves a desktop screen cannot show as
+// such (HDR's PQ and HLG) and unknown ones leave the pixels as they are; the
+// video transfer curves are taken as sRGB's, as screens show such video.
+QColorSpace colourSpaceOf(const heif_image_handle* handle)
+{
+    const size_t iccSize = heif_image_handle_get_raw_color_profile_size(handle);
+    // A profile is a few kilobytes; one of megabytes is no profile.
+    if (iccSize > 0 && iccSize <= 4 * 1024 * 1024) {
+        QByteArray icc(qsizetype(iccSize), Qt::Uninitialized);
+        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok)
+            return QColorSpace::fromIccProfile(icc);
+        return {};
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+        return {};
+    QColorSpace::TransferFunction curve = QColorSpace::TransferFunction::Custom;
+    float gamma = 0.0f;
+    switch (nclx->transfer_characteristics) {
+    case heif_transfer_characteristic_IEC_61966_2_1:
+    case heif_transfer_characteristic_unspecified:
+    case heif_transfer_characteristic_ITU_R_BT_709_5:
+    case heif_transfer_characteristic_ITU_R_BT_601_6:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit:
+        curve = QColorSpace::TransferFunction::SRgb;
+        break;
+    case heif_transfer_characteristic_linear:
+        curve = QColorSpace::TransferFunction::Linear;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_M:
+        curve = QColorSpace::TransferFunction::Gamma;
+        gamma = 2.2f;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_B_G:
+        curve = QColorSpace::TransferFunction::Gamma;
+        gamma = 2.8f;
+        break;
+    default:
+        break;
+    }
+    QColorSpace space;
+    if (curve != QColorSpace::TransferFunction::Custom) {
+        if (nclx->color_primaries == heif_color_primaries_unspecified ||
+            nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5)
+            space = QColorSpace(QColorSpace::Primaries::SRgb, curve, gamma);
+        else
+            space = QColorSpace(QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
+                                QPointF(nclx->color_primary_red_x, nclx->color_primary_red_y),
+                                QPointF(nclx->color_primary_green_x, nclx->color_primary_green_y),
+                                QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y),
+                                curve, gamma);
+    }
+    heif_nclx_color_profile_free(nclx);
+    return space;
+}
 // Decodes running at once in the process (the strip's threads, the frame,
 // the show) share one budget, so that together they stay within twice the
 // allocation limit: one that would go past it waits for the others to end.
@@ -290,13 +347,7 @@ bool HeifHandler::read(QImage* image)
                            .convertToFormat(format);
     if (out.isNull()) return false;
 
-    const size_t iccSize = heif_image_handle_get_raw_color_profile_size(m_primary.get());
-    if (iccSize > 0) {
-        QByteArray icc(qsizetype(iccSize), Qt::Uninitialized);
-        if (heif_image_handle_get_raw_color_profile(m_primary.get(), icc.data()).code ==
-            heif_error_Ok)
-            out.setColorSpace(QColorSpace::fromIccProfile(icc));
-    }
+    out.setColorSpace(colourSpaceOf(m_primary.get()));
     *image = std::move(out);
     return true;
 }

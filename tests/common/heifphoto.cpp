@@ -86,6 +86,20 @@ QByteArray heifBytes(const HeifPhoto& photo)
     heif_encoder_set_lossy_quality(rawEncoder, 90);
     const auto image = toHeifImage(photo.stored);
     if (!image) return {};
+    if (!photo.icc.isEmpty() &&
+        failed(heif_image_set_raw_color_profile(image.get(), "prof", photo.icc.constData(),
+                                                size_t(photo.icc.size()))))
+        return {};
+    if (photo.icc.isEmpty() && photo.nclxPrimaries > 0) {
+        heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+        heif_nclx_color_profile_set_color_primaries(nclx, uint16_t(photo.nclxPrimaries));
+        heif_nclx_color_profile_set_transfer_characteristics(nclx, uint16_t(photo.nclxTransfer));
+        heif_nclx_color_profile_set_matrix_coefficients(nclx, 6);
+        nclx->full_range_flag = 1;
+        const heif_error e = heif_image_set_nclx_color_profile(image.get(), nclx);
+        heif_nclx_color_profile_free(nclx);
+        if (failed(e)) return {};
+    }
     std::unique_ptr<heif_encoding_options, OptionsFree> options(heif_encoding_options_alloc());
     options->image_orientation = heif_orientation(photo.orientation);
     heif_image_handle* rawHandle = nullptr;

@@ -30,6 +30,11 @@ struct HeifPhoto {
     /// thumbnailBox; none when thumbnailBox is 0.
     QImage thumbnail;
     int thumbnailBox = 0;
+    /// The colours the pixels are meant in: an ICC profile, or else the
+    /// nclx colour primaries and transfer codes (0: no colour box at all).
+    QByteArray icc;
+    int nclxPrimaries = 0;
+    int nclxTransfer = 13;
 };
 
 /// The file's bytes; empty when libheif could not code it (the test fails

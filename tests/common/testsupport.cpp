@@ -13,7 +13,7 @@
 
 namespace octest {
 
-MessageBoxRecorder::MessageBoxRecorder()
+MessageBoxRecorder::MessageBoxRecorder() : m_previous(oc::services().messageBox)
 {
     oc::services().messageBox = [this](const oc::MessageBoxCall& c) {
         m_calls.append(c);
@@ -23,7 +23,7 @@ MessageBoxRecorder::MessageBoxRecorder()
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
-    oc::services().messageBox = {};
+    oc::services().messageBox = std::move(m_previous);
 }
 
 QStringList MessageBoxRecorder::texts() const
@@ -34,7 +34,7 @@ QStringList MessageBoxRecorder::texts() const
     return t;
 }
 
-EndProgramRecorder::EndProgramRecorder()
+EndProgramRecorder::EndProgramRecorder() : m_previous(oc::services().endProgram)
 {
     oc::resetProgramEnded();
     oc::services().endProgram = [this](int) { ++m_count; };
@@ -42,13 +42,47 @@ EndProgramRecorder::EndProgramRecorder()
 
 EndProgramRecorder::~EndProgramRecorder()
 {
-    oc::services().endProgram = {};
+    oc::services().endProgram = std::move(m_previous);
     oc::resetProgramEnded();
 }
 
 bool EndProgramRecorder::ended() const
 {
     return oc::programEnded();
+}
+
+QString writeProgram(const QString& path, const QByteArray& script, bool executable)
+{
+    writeFile(path, script);
+    if (executable)
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+    return path;
+}
+
+FakeProgram::FakeProgram() : m_dir(std::make_unique<QTemporaryDir>())
+{
+    m_marker = m_dir->filePath("started");
+    m_path = writeProgram(m_dir->filePath("sys info's tool"),
+                          ("#!/bin/sh\ntouch '" + m_marker + "'\n").toUtf8());
+}
+
+bool FakeProgram::started() const
+{
+    return QFileInfo::exists(m_marker);
+}
+
+QByteArray hugeClaimedBmp()
+{
+    QByteArray bmp(54, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(54, bmp.data() + 10); // pixel data offset
+    qToLittleEndian<quint32>(40, bmp.data() + 14); // info header size
+    qToLittleEndian<qint32>(60000, bmp.data() + 18);
+    qToLittleEndian<qint32>(60000, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);  // planes
+    qToLittleEndian<quint16>(24, bmp.data() + 28); // bits per pixel
+    return bmp;
 }
 
 QString writePicture(const QString& path, int width, int height, Qt::GlobalColor color)

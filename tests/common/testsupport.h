@@ -8,10 +8,14 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 namespace octest {
 
-/// Records every message box and answers from a script (then OK).
+/// Records every message box and answers from a script (then OK). Made
+/// inside another one, it answers until it goes, then the outer one again.
 class MessageBoxRecorder {
   public:
     MessageBoxRecorder();
@@ -24,6 +28,7 @@ class MessageBoxRecorder {
   private:
     QList<oc::MessageBoxCall> m_calls;
     QList<int> m_answers;
+    std::function<int(const oc::MessageBoxCall&)> m_previous;
 };
 
 /// Makes EndProgram record and return instead of ending the test process.
@@ -36,6 +41,7 @@ class EndProgramRecorder {
 
   private:
     int m_count = 0;
+    std::function<void(int)> m_previous;
 };
 
 /// A window's control or menu entry found by its objectName, as a user's tool
@@ -57,6 +63,31 @@ QString writePicture(const QString& path, int width, int height, Qt::GlobalColor
 QByteArray jpegBytes(const QImage& image);
 /// Writes bytes to a file.
 void writeFile(const QString& path, const QByteArray& bytes);
+
+/// Writes a small shell program and returns its path; not executable, it is
+/// a file that cannot be started.
+QString writeProgram(const QString& path, const QByteArray& script = "#!/bin/sh\n",
+                     bool executable = true);
+
+/// A program that only notes that it was started, in a folder of its own.
+/// Its name holds a blank and a quote, so it must be started as it stands.
+class FakeProgram {
+  public:
+    FakeProgram();
+    const QString& path() const { return m_path; }
+    /// Whether it has been started (it leaves a file behind).
+    bool started() const;
+
+  private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+    QString m_marker;
+};
+
+/// A BMP file's bytes whose header claims 60,000 x 60,000 pixels at 24 bits
+/// with no pixel data behind it: a reader that believes it would ask for
+/// 10 GB.
+QByteArray hugeClaimedBmp();
 
 /// Writes a mono 16-bit PCM WAV file holding a tone of the given length.
 QString writeWav(const QString& path, int milliseconds);

@@ -10,6 +10,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
+#include "windowfixture.h"
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
@@ -134,10 +135,12 @@ void tst_desktopfiles::launcherOffersEveryListedType()
     QDir(dir.path()).mkpath("images");
     octest::writePicture(dir.path() + "/images/Lab.jpg", 16, 16);
     oc::setProgramFolder(dir.path());
-    octest::EndProgramRecorder end;
-    Main* m = oc::Windows::startUp<Main>();
-    const QString pattern = octest::control<oc::FileList>(m, "File1")->Pattern();
-    oc::Windows::destroyAll();
+    QString pattern;
+    {
+        const octest::WindowFixture windows;
+        Main* m = oc::Windows::startUp<Main>();
+        pattern = octest::control<oc::FileList>(m, "File1")->Pattern();
+    }
 
     const QStringList offered =
         listValue(desktopEntry(kSource + "/" OCELLAN_ID ".desktop").value("MimeType"));

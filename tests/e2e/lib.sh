@@ -117,6 +117,35 @@ e2e_start_ocellan() {
     sleep 1
 }
 
+# e2e_start_picturade: starts Picturade from the build with the settings the
+# script wrote; sets PICTURADE_PID.
+e2e_start_picturade() {
+    "$OC_BIN/Picturade" >"$E2E_WORK/picturade.log" 2>&1 &
+    PICTURADE_PID=$!
+    E2E_PIDS+=("$PICTURADE_PID")
+}
+
+# e2e_strip_x FILE: the screen column where the strip's thumbnails start in
+# a screenshot of Ocellan maximised: the strip is the last 149 pixels of the
+# screen, its thumbnails 70 wide from its 4th pixel.
+e2e_strip_x() {
+    local sw sh
+    read -r sw sh < <(e2e_probe "$1" size)
+    echo $((sw - 149 + 3))
+}
+
+# e2e_first_red_row FILE SX: the first screen line, within the top 200, on
+# which the strip's first thumbnail (a red picture) shows; -1 when none does.
+# The other rows follow it every 65 pixels.
+e2e_first_red_row() {
+    local y n
+    for y in $(seq 0 2 200); do
+        n=$(e2e_probe "$1" count "$2" "$y" 70 1 255 0 0 40)
+        if [ "$n" -ge 60 ]; then echo "$y"; return 0; fi
+    done
+    echo -1
+}
+
 # e2e_exit_on_ctrl_e PID: Ctrl+E (Exit) must end the program with status 0.
 e2e_exit_on_ctrl_e() {
     local pid=$1 i rc=0

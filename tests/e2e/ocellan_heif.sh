@@ -19,18 +19,11 @@ n=$(e2e_probe "$E2E_WORK/heic.png" count 330 250 140 100 255 0 0 40)
 [ "$n" -gt 12000 ] || e2e_fail "the HEIC photo does not show in the frame ($n red pixels)"
 ! grep -q "^ocellan:" "$E2E_WORK/ocellan.log" || e2e_fail "stderr complains: $(cat "$E2E_WORK/ocellan.log")"
 
-read -r sw sh < <(e2e_probe "$E2E_WORK/heic.png" size)
-# The strip: the last 149 pixels of the screen, its thumbnails 70 wide from its 4th pixel.
-sx=$((sw - 149 + 3))
+sx=$(e2e_strip_x "$E2E_WORK/heic.png")
 xdotool key alt+l
 # Row 1 (a.heic) red, row 2 (b.avif) blue, each row 65 pixels high.
 rows() {
-    top=-1
-    local y
-    for y in $(seq 0 2 200); do
-        n=$(e2e_probe "$E2E_WORK/strip.png" count "$sx" "$y" 70 1 255 0 0 40)
-        if [ "$n" -ge 60 ]; then top=$y; break; fi
-    done
+    top=$(e2e_first_red_row "$E2E_WORK/strip.png" "$sx")
     [ "$top" -ge 0 ] || return 1
     n=$(e2e_probe "$E2E_WORK/strip.png" count "$sx" $((top + 65 + 4)) 70 50 0 0 255 40)
     [ "$n" -ge 3000 ]

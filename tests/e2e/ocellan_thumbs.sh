@@ -23,8 +23,7 @@ pid=$OCELLAN_PID
 win=$OCELLAN_WINDOW
 e2e_shot "$E2E_WORK/before.png"
 read -r sw sh < <(e2e_probe "$E2E_WORK/before.png" size)
-# The strip: the last 149 pixels of the screen, its thumbnails 70 wide from its 4th pixel.
-sx=$((sw - 149 + 3))
+sx=$(e2e_strip_x "$E2E_WORK/before.png")
 n=$(e2e_probe "$E2E_WORK/before.png" count "$sx" 0 70 "$sh" 255 0 0 40)
 [ "$n" -eq 0 ] || e2e_fail "the strip shows red before LoadThumbs ($n pixels)"
 
@@ -32,12 +31,7 @@ xdotool key alt+l
 # Row 1's thumbnail is red: find its first line to place the other rows; the
 # last row's colour (teal) tells that the strip has all twelve.
 filled() {
-    top=-1
-    local y
-    for y in $(seq 0 2 200); do
-        n=$(e2e_probe "$E2E_WORK/filled.png" count "$sx" "$y" 70 1 255 0 0 40)
-        if [ "$n" -ge 60 ]; then top=$y; break; fi
-    done
+    top=$(e2e_first_red_row "$E2E_WORK/filled.png" "$sx")
     [ "$top" -ge 0 ] || return 1
     n=$(e2e_probe "$E2E_WORK/filled.png" count "$sx" $((top + 11 * 65 + 4)) 70 50 0 128 128 40)
     [ "$n" -ge 3000 ]

@@ -44,14 +44,8 @@ pid=$OCELLAN_PID
 xdotool key alt+l
 sleep 2
 e2e_shot "$E2E_WORK/strip.png"
-read -r sw sh < <(e2e_probe "$E2E_WORK/strip.png" size)
-# The strip: the last 149 pixels of the screen, its thumbnails 70 x 60 from its 4th pixel.
-sx=$((sw - 149 + 3))
-top=-1
-for y in $(seq 0 2 200); do
-  n=$(count "$E2E_WORK/strip.png" "$sx" "$y" 70 1 255 0 0)
-  if [ "$n" -ge 60 ]; then top=$y; break; fi
-done
+sx=$(e2e_strip_x "$E2E_WORK/strip.png")
+top=$(e2e_first_red_row "$E2E_WORK/strip.png" "$sx")
 [ "$top" -ge 0 ] || e2e_fail "no red thumbnail for the PNG in the strip"
 i=0
 for s in "${plain[@]}"; do
@@ -84,9 +78,8 @@ delay=2
 autostart=1
 showfile=0
 INI
-"$OC_BIN/Picturade" >"$E2E_WORK/picturade.log" 2>&1 &
-ppid=$!
-E2E_PIDS+=("$ppid")
+e2e_start_picturade
+ppid=$PICTURADE_PID
 e2e_wait_window '^Form2$' 15 >/dev/null || e2e_fail "the show did not open at start"
 # Centred at its own size: 400 x 240 in the middle of 1280 x 1024.
 seen_turned=0 seen_large=0

@@ -32,9 +32,8 @@ autostart=1
 showfile=1
 INI
 
-"$OC_BIN/Picturade" >"$E2E_WORK/picturade.log" 2>&1 &
-pid=$!
-E2E_PIDS+=("$pid")
+e2e_start_picturade
+pid=$PICTURADE_PID
 
 show=$(e2e_wait_window '^Form2$' 15) || e2e_fail "the show did not open at start"
 read -r x y w h <<<"$(e2e_window_geometry "$show")"

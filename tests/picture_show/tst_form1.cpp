@@ -2,9 +2,7 @@
 // The playlist editor: its load step, Add All, Clear List, Set Timer, the two
 // options, the drive change, Start, Quit and the close box.
 #include "controls.h"
-#include "dirlist.h"
-#include "drivelist.h"
-#include "filelist.h"
+#include "editorcontrols.h"
 #include "form1.h"
 #include "form2.h"
 #include "program.h"
@@ -13,6 +11,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "volumes.h"
+#include "windowfixture.h"
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,75 +19,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
-using showtest::AccessLog;
-using showtest::readBack;
-using showtest::stored;
-
-namespace {
-
-// The controls, found by name as a user's tool finds them.
-oc::CheckBox* Check3(const Form1* f)
-{
-    return octest::control<oc::CheckBox>(f, "Check3");
-}
-oc::CheckBox* Check1(const Form1* f)
-{
-    return octest::control<oc::CheckBox>(f, "Check1");
-}
-QLineEdit* Text1(const Form1* f)
-{
-    return octest::control<QLineEdit>(f, "Text1");
-}
-QListWidget* List1(const Form1* f)
-{
-    return octest::control<QListWidget>(f, "List1");
-}
-oc::DirList* Dir1(const Form1* f)
-{
-    return octest::control<oc::DirList>(f, "Dir1");
-}
-oc::DriveList* Drive1(const Form1* f)
-{
-    return octest::control<oc::DriveList>(f, "Drive1");
-}
-oc::FileList* File1(const Form1* f)
-{
-    return octest::control<oc::FileList>(f, "File1");
-}
-QLabel* Label1(const Form1* f)
-{
-    return octest::control<QLabel>(f, "Label1");
-}
-QLabel* Image1(const Form1* f)
-{
-    return octest::control<QLabel>(f, "Image1");
-}
-QLabel* Image2(const Form1* f)
-{
-    return octest::control<QLabel>(f, "Image2");
-}
-void click(const Form1* f, const char* button)
-{
-    QTest::mouseClick(octest::control<QPushButton>(f, button), Qt::LeftButton);
-}
-
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
-
-void storePlaylist(const QStringList& entries)
-{
-    for (int i = 0; i < entries.size(); ++i)
-        if (!entries[i].isNull()) stored("pictures", QString::number(i + 1), entries[i]);
-    stored("pictures", "HowMany", QString::number(entries.size()));
-}
-
-} // namespace
+using namespace showtest;
 
 class TestForm1 : public octest::TestCase {
     Q_OBJECT
@@ -98,16 +31,11 @@ class TestForm1 : public octest::TestCase {
     {
         showtest::emptyStore();
         showState() = ShowState{};
-        m_boxes = std::make_unique<octest::MessageBoxRecorder>();
-        m_end = std::make_unique<octest::EndProgramRecorder>();
-        m_lastGone = 0;
-        oc::services().lastWindowGone = [this] { ++m_lastGone; };
+        m_windows.emplace();
     }
     void cleanup()
     {
-        oc::Windows::destroyAll();
-        m_boxes.reset();
-        m_end.reset();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -370,14 +298,15 @@ class TestForm1 : public octest::TestCase {
         if (saved) {
             QCOMPARE(log.lines(), QStringList({"write settings/delay=" + typed}));
             QCOMPARE(readBack("settings", "delay"), typed);
-            QVERIFY(m_boxes->calls().isEmpty());
+            QVERIFY(m_windows->boxes().calls().isEmpty());
         } else {
             QVERIFY(log.lines().isEmpty());
             QCOMPARE(readBack("settings", "delay"), QString("3"));
-            QCOMPARE(m_boxes->calls().size(), 1);
-            QCOMPARE(m_boxes->calls()[0].text, QString("Please Enter a number between 1-65"));
-            QCOMPARE(m_boxes->calls()[0].buttons, 0);
-            QCOMPARE(m_boxes->calls()[0].title, QString("Picturade"));
+            QCOMPARE(m_windows->boxes().calls().size(), 1);
+            QCOMPARE(m_windows->boxes().calls()[0].text,
+                     QString("Please Enter a number between 1-65"));
+            QCOMPARE(m_windows->boxes().calls()[0].buttons, 0);
+            QCOMPARE(m_windows->boxes().calls()[0].title, QString("Picturade"));
         }
     }
 
@@ -417,17 +346,17 @@ class TestForm1 : public octest::TestCase {
         const QString before = Dir1(f)->Path();
 
         Drive1(f)->setDrive(gone);
-        QCOMPARE(m_boxes->texts(), QStringList({"Drive Not Ready!"}));
-        QCOMPARE(m_boxes->calls()[0].buttons, 0);
-        QCOMPARE(m_boxes->calls()[0].title, QString("Picturade"));
+        QCOMPARE(m_windows->boxes().texts(), QStringList({"Drive Not Ready!"}));
+        QCOMPARE(m_windows->boxes().calls()[0].buttons, 0);
+        QCOMPARE(m_windows->boxes().calls()[0].title, QString("Picturade"));
         QCOMPARE(Dir1(f)->Path(), before);
         QCOMPARE(File1(f)->Path(), QDir::cleanPath(QDir::currentPath()));
         QCOMPARE(Drive1(f)->Drive(), QString(gone + " [CARD]"));
 
-        m_boxes->clear();
+        m_windows->boxes().clear();
         octest::writeFile(ready.filePath("seen.jpg"), "x");
         Drive1(f)->setDrive(ready.path());
-        QVERIFY(m_boxes->calls().isEmpty());
+        QVERIFY(m_windows->boxes().calls().isEmpty());
         QCOMPARE(Dir1(f)->Path(), ready.path());
         QCOMPARE(File1(f)->Path(), ready.path());
         QVERIFY(File1(f)->names().contains("seen.jpg"));
@@ -454,8 +383,8 @@ class TestForm1 : public octest::TestCase {
     {
         Form1* f = oc::Windows::startUp<Form1>();
         click(f, "Command7");
-        QVERIFY(m_end->ended());
-        QCOMPARE(m_end->count(), 1);
+        QVERIFY(m_windows->end().ended());
+        QCOMPARE(m_windows->end().count(), 1);
     }
 
     // The close box unloads the editor; it was the last window, so the program ends.
@@ -464,14 +393,12 @@ class TestForm1 : public octest::TestCase {
         Form1* f = oc::Windows::startUp<Form1>();
         f->close();
         QVERIFY(!oc::Windows::isLoaded<Form1>());
-        QCOMPARE(m_lastGone, 1);
-        QVERIFY(!m_end->ended());
+        QCOMPARE(m_windows->lastWindowGone(), 1);
+        QVERIFY(!m_windows->end().ended());
     }
 
   private:
-    std::unique_ptr<octest::MessageBoxRecorder> m_boxes;
-    std::unique_ptr<octest::EndProgramRecorder> m_end;
-    int m_lastGone = 0;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestForm1)

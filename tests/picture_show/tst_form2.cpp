@@ -3,6 +3,7 @@
 // pause and resume, the buttons and keys that end it, and its state, which
 // outlives it.
 #include "controls.h"
+#include "editorcontrols.h"
 #include "form1.h"
 #include "form2.h"
 #include "heifphoto.h"
@@ -15,6 +16,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "timer.h"
+#include "windowfixture.h"
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,9 +29,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <optional>
 
 using showtest::AccessLog;
+using showtest::click;
+using showtest::List1;
 using showtest::stored;
+using showtest::storePlaylist;
+using showtest::Text1;
 
 namespace {
 
@@ -45,25 +52,6 @@ QLabel* Label1(const Form2* s)
 ShowPicture* Image1(const Form2* s)
 {
     return octest::control<ShowPicture>(s, "Image1");
-}
-QLineEdit* Text1(const Form1* f)
-{
-    return octest::control<QLineEdit>(f, "Text1");
-}
-QListWidget* List1(const Form1* f)
-{
-    return octest::control<QListWidget>(f, "List1");
-}
-void click(const Form1* f, const char* button)
-{
-    QTest::mouseClick(octest::control<QPushButton>(f, button), Qt::LeftButton);
-}
-
-void storePlaylist(const QStringList& entries)
-{
-    for (int i = 0; i < entries.size(); ++i)
-        if (!entries[i].isNull()) stored("pictures", QString::number(i + 1), entries[i]);
-    stored("pictures", "HowMany", QString::number(entries.size()));
 }
 
 // Yellow as the label draws it, antialiased edges aside.
@@ -96,13 +84,11 @@ class TestForm2 : public octest::TestCase {
         showtest::emptyStore();
         // As at program start: the state outlives every window, not the program.
         showState() = ShowState{};
-        m_end = std::make_unique<octest::EndProgramRecorder>();
-        oc::services().lastWindowGone = [] {};
+        m_windows.emplace();
     }
     void cleanup()
     {
-        oc::Windows::destroyAll();
-        m_end.reset();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -474,7 +460,7 @@ class TestForm2 : public octest::TestCase {
             QCOMPARE(Label1(s)->text(), before);
             QVERIFY(!Form2::state().PauseShow);
         }
-        QVERIFY(!m_end->ended());
+        QVERIFY(!m_windows->end().ended());
     }
 
     // Any key that types a character ends the show; keys that type nothing do not.
@@ -608,7 +594,7 @@ class TestForm2 : public octest::TestCase {
         QVERIFY(Image1(s)->isVisible());
         QCOMPARE(Label1(s)->text(), m_p1);
         QCOMPARE(Form2::state().NextPicture, 1);
-        QVERIFY(!m_end->ended());
+        QVERIFY(!m_windows->end().ended());
         QVERIFY(oc::Windows::isLoaded<Form2>());
     }
 
@@ -638,7 +624,7 @@ class TestForm2 : public octest::TestCase {
         QCOMPARE(Form2::state().NextPicture, 1);
         QVERIFY(!Image1(s)->isVisible());
         QVERIFY(oc::Windows::isLoaded<Form2>());
-        QVERIFY(!m_end->ended());
+        QVERIFY(!m_windows->end().ended());
     }
 
     // Still for a second, the pointer hides; a move brings it back and counts
@@ -687,7 +673,7 @@ class TestForm2 : public octest::TestCase {
 
     QTemporaryDir m_dir;
     QString m_p1, m_p2, m_p3;
-    std::unique_ptr<octest::EndProgramRecorder> m_end;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestForm2)

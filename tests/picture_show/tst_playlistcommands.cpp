@@ -4,11 +4,13 @@
 // what a program stopped in the middle of one leaves on disk.
 #include "controls.h"
 #include "dirlist.h"
+#include "editorcontrols.h"
 #include "form1.h"
 #include "program.h"
 #include "showtestsupport.h"
 #include "testcase.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,9 +24,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using showtest::AccessLog;
+using showtest::items;
 using showtest::readBack;
 using showtest::stored;
 
@@ -60,14 +64,6 @@ class Deadline {
     bool m_done = false;
     std::thread m_thread; // last: it starts once the others exist
 };
-
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
 
 /// Entry n + 1 holds entries[n]; a null text leaves that key out.
 void storeEntries(const QString& howMany, const QStringList& entries)
@@ -122,10 +118,14 @@ class TestPlaylistCommands : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { oc::setProgramTitle("Picturade"); }
-    void init() { showtest::emptyStore(); }
+    void init()
+    {
+        m_windows.emplace();
+        showtest::emptyStore();
+    }
     void cleanup()
     {
-        oc::Windows::destroyAll();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -344,6 +344,9 @@ class TestPlaylistCommands : public octest::TestCase {
         }
         QVERIFY(lastCount > 0);
     }
+
+  private:
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 int main(int argc, char** argv)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The show's image control: it takes the picture's own size, and decodes only
 // the part that its window shows.
+#include "colourphoto.h"
 #include "showpicture.h"
 #include "testcase.h"
 #include "testsupport.h"
@@ -28,6 +29,36 @@ class TestShowPicture : public octest::TestCase {
         QVERIFY(pic.decodeVisiblePart());
         QCOMPARE(pic.decodedPart(), QRect(0, 0, 37, 21));
         QCOMPARE(pic.decodedImage().pixelColor(5, 5), QColor(Qt::red));
+    }
+
+    // A JPEG whose profile swaps red and green shows its red pixels green,
+    // whether shown reduced (the whole picture, decoded small) or at its own
+    // size (only the part the screen shows).
+    void coloursAsTheProfileSays_data()
+    {
+        QTest::addColumn<QSize>("bound");
+        QTest::newRow("reduced") << QSize(100, 75);
+        QTest::newRow("own size, a part") << QSize();
+    }
+    void coloursAsTheProfileSays()
+    {
+        QFETCH(QSize, bound);
+        const QByteArray swapped = octest::colordProfile("SwappedRedAndGreen.icc");
+        QVERIFY2(!swapped.isEmpty(), "colord-data is not installed");
+        QImage pixels(400, 300, QImage::Format_RGB32);
+        pixels.fill(QColor(200, 30, 30));
+        const QString path =
+            octest::writeWithProfile(m_dir.filePath("swapped.jpg"), "jpeg", pixels, swapped);
+        QWidget window;
+        window.resize(200, 150);
+        ShowPicture pic(&window);
+        QVERIFY(pic.setPictureFile(path, bound));
+        QCOMPARE(pic.reduced(), bound.isValid());
+        QVERIFY(pic.decodeVisiblePart());
+        const QImage shown = pic.decodedImage();
+        QVERIFY(!shown.isNull());
+        const QColor got = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        QVERIFY2(octest::near(got, QColor(30, 200, 30), 3), qPrintable(got.name()));
     }
 
     void namesNoPicture_data()

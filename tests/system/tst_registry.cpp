@@ -5,6 +5,7 @@
 #include "registry.h"
 #include "systemregistry.h"
 #include "testcase.h"
+#include "testsupport.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,15 +15,6 @@ using namespace oc;
 namespace {
 const QString kKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
 const QString kMsInfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSInfo");
-
-void makeProgram(const QString& path, bool executable = true)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n");
-    f.close();
-    if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
-}
 
 /// The text value of a key, read with the classic steps, or "<absent>".
 QString systemValue(const QString& path, const QString& name)
@@ -165,9 +157,9 @@ class TestRegistry : public octest::TestCase {
         QTemporaryDir a, b;
         // The programs lie in two folders of PATH: the search covers both.
         for (int i = 0; i < present.size(); ++i)
-            makeProgram((i % 2 ? b : a).filePath(present[i]));
+            octest::writeProgram((i % 2 ? b : a).filePath(present[i]));
         for (const QString& n : notExecutable)
-            makeProgram(a.filePath(n), false);
+            octest::writeProgram(a.filePath(n), "#!/bin/sh\n", false);
         const QByteArray saved = qgetenv("PATH");
         qputenv("PATH", (a.path() + ":" + b.path()).toLocal8Bit());
         const QString got = systemValue(kMsInfo, "PATH");

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decodeahead.h"
+#include "decodebudget.h"
+#include "picture.h"
 #include "testcase.h"
+#include "testsupport.h"
+#include "threadpriority.h"
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -41,6 +46,10 @@ class tst_decodeahead : public octest::TestCase {
     void waitingYieldsToPendingEvents();
     void newStartDuringAWaitEndsIt();
     void noThreadsNoRun();
+    void workersRunBelowTheInterface();
+    void wholeSizeDecodesShareTheBudget_data();
+    void wholeSizeDecodesShareTheBudget();
+    void theFramesDecodeNeverWaitsForTheBudget();
 };
 
 void tst_decodeahead::picturesComeInTheListsOrderAndStayFewAhead_data()
@@ -57,7 +66,7 @@ void tst_decodeahead::picturesComeInTheListsOrderAndStayFewAhead()
     DecodeAhead ahead;
     ahead.setThreadCount(threads);
     const int depth = ahead.depth();
-    QCOMPARE(depth, 4 * threads);
+    QCOMPARE(depth, 2 * threads);
     std::atomic<int> taken{0}, furthest{-1}, calls{0};
     const int count = 300;
     ahead.start(numbered(count), [&](const QString& path) {
@@ -169,6 +178,101 @@ void tst_decodeahead::noThreadsNoRun()
     QVERIFY(!ahead.isRunning());
     QImage image;
     QCOMPARE(ahead.take("a", &image), Taken::NotExpected);
+}
+
+// The interface thread keeps its priority; every worker gives way to it.
+void tst_decodeahead::workersRunBelowTheInterface()
+{
+    const int own = oc::currentThreadPriority();
+    DecodeAhead ahead;
+    ahead.setThreadCount(3);
+    std::atomic<int> lowest{100}, highest{-100};
+    ahead.start(numbered(30), [&](const QString& path) {
+        const int p = oc::currentThreadPriority();
+        lowest = std::min(lowest.load(), p);
+        highest = std::max(highest.load(), p);
+        return pictureFor(path);
+    });
+    QImage image;
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(ahead.take(QString::number(i), &image), Taken::Done);
+    QCOMPARE(lowest.load(), 19);
+    QCOMPARE(highest.load(), 19);
+    QCOMPARE(oc::currentThreadPriority(), own);
+}
+
+void tst_decodeahead::wholeSizeDecodesShareTheBudget_data()
+{
+    // room: the budget in whole decodes of one picture; format: the files'.
+    QTest::addColumn<double>("room");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("mostAtOnce"); // 0: nothing held at all
+    QTest::newRow("one at a time") << 1.5 << "png" << 1;
+    QTest::newRow("two at a time") << 2.5 << "png" << 2;
+    QTest::newRow("JPEG decodes reduced") << 1.5 << "jpg" << 0;
+}
+
+void tst_decodeahead::wholeSizeDecodesShareTheBudget()
+{
+    QFETCH(double, room);
+    QFETCH(QString, format);
+    QFETCH(int, mostAtOnce);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths.append(octest::writePicture(dir.filePath(QString("p%1.%2").arg(i).arg(format)), 800,
+                                          600, Qt::blue));
+    const qint64 one = oc::wholeDecodeBytes(800 * 600);
+    oc::DecodeBudget& budget = oc::DecodeBudget::shared();
+    const qint64 before = budget.limit();
+    budget.setLimit(qint64(room * double(one)));
+    budget.resetPeak();
+    {
+        DecodeAhead ahead;
+        ahead.setThreadCount(8);
+        ahead.start(paths, [](const QString& path) {
+            return oc::LoadPicture(path, QSize(70, 60), Qt::IgnoreAspectRatio).image();
+        });
+        for (const QString& path : paths) {
+            QImage image;
+            QCOMPARE(ahead.take(path, &image), Taken::Done);
+            QVERIFY(!image.isNull());
+        }
+    }
+    const qint64 peak = budget.peak();
+    budget.setLimit(before);
+    QCOMPARE(budget.held(), 0);
+    if (mostAtOnce == 0) {
+        QCOMPARE(peak, 0);
+    } else {
+        QVERIFY2(peak >= one, qPrintable(QString::number(peak)));
+        QVERIFY2(peak <= mostAtOnce * one, qPrintable(QString::number(peak)));
+    }
+}
+
+// With the whole budget taken, a worker's whole-size decode waits for room,
+// while the same decode on the interface thread (the frame's) goes ahead.
+void tst_decodeahead::theFramesDecodeNeverWaitsForTheBudget()
+{
+    QTemporaryDir dir;
+    const QString path = octest::writePicture(dir.filePath("big.png"), 800, 600, Qt::green);
+    oc::DecodeBudget& budget = oc::DecodeBudget::shared();
+    budget.acquire(budget.limit());
+    QCOMPARE(oc::LoadPicture(path, QSize(100, 100)).pixelSize(), QSize(800, 600));
+
+    DecodeAhead ahead;
+    ahead.setThreadCount(1);
+    ahead.start({path}, [](const QString& p) { return oc::LoadPicture(p, QSize(70, 60)).image(); });
+    int madeWhileHeld = -1;
+    QTimer::singleShot(100, &ahead, [&] {
+        madeWhileHeld = ahead.pending();
+        budget.release(budget.limit());
+    });
+    QImage image;
+    QCOMPARE(ahead.take(path, &image), Taken::Done);
+    QCOMPARE(madeWhileHeld, 0);
+    QVERIFY(!image.isNull());
+    QCOMPARE(budget.held(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_decodeahead)

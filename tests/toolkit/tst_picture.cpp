@@ -99,17 +99,7 @@ void tst_picture::badFiles_data()
     for (int i = 200; i < corrupt.size() - 2; ++i)
         corrupt[i] = char(0xFF);
     QTest::newRow("corrupt body") << corrupt;
-    // A BMP header that claims 60,000 x 60,000 pixels with no data behind it.
-    QByteArray bmp = QByteArray::fromHex("424d") + QByteArray(12, 0);
-    bmp[10] = 54;
-    QByteArray info(40, 0);
-    info[0] = 40;
-    const qint32 big = 60000;
-    memcpy(info.data() + 4, &big, 4);
-    memcpy(info.data() + 8, &big, 4);
-    info[12] = 1;
-    info[14] = 24;
-    QTest::newRow("huge claimed bmp") << bmp + info;
+    QTest::newRow("huge claimed bmp") << octest::hugeClaimedBmp();
 }
 
 void tst_picture::badFiles()

@@ -5,10 +5,12 @@
 #include "testsupport.h"
 #include "twips.h"
 #include "window.h"
+#include "windowfixture.h"
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QtTest>
+#include <optional>
 
 namespace {
 QStringList g_log;
@@ -72,14 +74,13 @@ class tst_windows : public octest::TestCase {
   private Q_SLOTS:
     void init()
     {
+        m_windows.emplace();
         g_log.clear();
         oc::Windows::destroyAll();
-        m_lastGone = 0;
-        oc::services().lastWindowGone = [this] { ++m_lastGone; };
     }
     void cleanup()
     {
-        oc::Windows::destroyAll();
+        m_windows.reset();
         TestCase::cleanup();
     }
     void loadedHiddenOnFirstReferenceInLoadOrder();
@@ -95,7 +96,7 @@ class tst_windows : public octest::TestCase {
     void normalStateAfterMaximisedStart();
 
   private:
-    int m_lastGone = 0;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 void tst_windows::loadedHiddenOnFirstReferenceInLoadOrder()
@@ -131,9 +132,9 @@ void tst_windows::lastUnloadEndsProgram()
     r->refuse = false;
     QVERIFY(oc::Windows::unload(oc::Windows::find<WinB>()));
     QCOMPARE(g_log.last(), QString("B unload"));
-    QCOMPARE(m_lastGone, 0);
+    QCOMPARE(m_windows->lastWindowGone(), 0);
     QVERIFY(oc::Windows::unload(r));
-    QCOMPARE(m_lastGone, 1);
+    QCOMPARE(m_windows->lastWindowGone(), 1);
     // A window referenced again after its unload is a fresh load.
     oc::Windows::get<WinB>();
     QCOMPARE(g_log.count("B load"), 2);

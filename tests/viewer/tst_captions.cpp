@@ -17,6 +17,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
+#include "windowfixture.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -137,15 +139,10 @@ class TestCaptions : public octest::TestCase {
         for (int i = 1; i <= 17; ++i)
             octest::writePicture(m_dir.path() + QString("/photos/p%1.jpg").arg(i), 4, 4);
     }
-    void init()
-    {
-        m_end = std::make_unique<octest::EndProgramRecorder>();
-        oc::services().lastWindowGone = [] {};
-    }
+    void init() { m_windows.emplace(); }
     void cleanup()
     {
-        oc::Windows::destroyAll();
-        m_end.reset();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -232,7 +229,7 @@ class TestCaptions : public octest::TestCase {
 
   private:
     QTemporaryDir m_dir;
-    std::unique_ptr<octest::EndProgramRecorder> m_end;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestCaptions)

@@ -13,12 +13,15 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "window.h"
+#include "windowfixture.h"
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,17 +32,17 @@ class tst_commandline : public octest::TestCase {
     void cleanup();
     void openPath_data();
     void openPath();
+    void pictureFollowsTheFirstPaint();
     void pathBytes_data();
     void pathBytes();
     void programRun_data();
     void programRun();
 
   private:
-    QTemporaryDir* m_dir = nullptr;
+    std::optional<QTemporaryDir> m_dir;
     QString m_root;
     QString m_oldCurrent;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
-    octest::EndProgramRecorder* m_end = nullptr;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 // root/prog: the program folder (default picture 64 x 48, one picture).
@@ -49,7 +52,7 @@ class tst_commandline : public octest::TestCase {
 // pics/sub.
 void tst_commandline::init()
 {
-    m_dir = new QTemporaryDir;
+    m_dir.emplace();
     m_root = m_dir->path();
     QDir root(m_root);
     root.mkpath("prog/images");
@@ -71,20 +74,16 @@ void tst_commandline::init()
     QDir::setCurrent(m_root);
     oc::setProgramFolder(m_root + "/prog");
     oc::setProgramTitle("Ocellan");
-    m_boxes = new octest::MessageBoxRecorder;
-    m_end = new octest::EndProgramRecorder;
-    oc::services().lastWindowGone = [] {};
+    m_windows.emplace();
 }
 
 void tst_commandline::cleanup()
 {
-    oc::Windows::destroyAll();
+    m_windows.reset();
     QDir::setCurrent(m_oldCurrent);
     QFile::setPermissions(m_root + "/locked",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    delete m_end;
-    delete m_boxes;
-    delete m_dir;
+    m_dir.reset();
     TestCase::cleanup();
 }
 
@@ -180,14 +179,71 @@ void tst_commandline::openPath()
     QCOMPARE(octest::control<oc::DirList>(m, "Dir1")->Path(), shown);
     QCOMPARE(octest::control<oc::FileList>(m, "File1")->Path(), shown);
     QCOMPARE(octest::control<oc::FileList>(m, "File1")->FileName(), current);
+    // A picture comes once the window has been drawn.
     const oc::ImageFrame* frame = octest::control<oc::ImageFrame>(m, "Image1");
+    QTRY_COMPARE(m_windows->boxes().texts(), boxes);
     if (picture.isValid())
-        QCOMPARE(frame->Picture().pixelSize(), picture);
+        QTRY_COMPARE(frame->Picture().pixelSize(), picture);
     else
         QCOMPARE(frame->Picture().Handle(), 0L);
-    QCOMPARE(frame->PictureSizeMode(), mode < 0 ? int(oc::ImageFrame::Stretch) : mode);
-    QCOMPARE(m_boxes->texts(), boxes);
+    QTRY_COMPARE(frame->PictureSizeMode(), mode < 0 ? int(oc::ImageFrame::Stretch) : mode);
     QVERIFY(m->isVisible());
+}
+
+namespace {
+// What the user saw when each watched widget was first drawn.
+class FirstPaints : public QObject {
+  public:
+    FirstPaints(Main* m) : m_main(m)
+    {
+        for (QWidget* w : watched())
+            w->installEventFilter(this);
+    }
+    QList<QWidget*> watched() const
+    {
+        return {m_main->menuBar(), octest::control<oc::FileList>(m_main, "File1")->viewport(),
+                octest::control<oc::ImageFrame>(m_main, "Image1")};
+    }
+    QMap<QString, QString> seen;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint) return false;
+        const auto* frame = octest::control<oc::ImageFrame>(m_main, "Image1");
+        const auto* files = octest::control<oc::FileList>(m_main, "File1");
+        const QString who = o == frame ? "frame" : o == m_main->menuBar() ? "menus" : "files";
+        if (!seen.contains(who))
+            seen[who] = QString("%1 selected, frame %2")
+                            .arg(files->FileName().isEmpty() ? "nothing" : files->FileName())
+                            .arg(frame->Picture().Handle() == 0 ? "blank" : "with a picture");
+        return false;
+    }
+
+  private:
+    Main* m_main;
+};
+} // namespace
+
+// Started on a picture, the window is drawn with its lists on the picture's
+// folder, its menus and the blank frame before the decode begins.
+void tst_commandline::pictureFollowsTheFirstPaint()
+{
+    Main* m = oc::Windows::startUp<Main>();
+    FirstPaints paints(m);
+    QCOMPARE(m->openPath("pics/big.jpg"), QString());
+    const oc::ImageFrame* frame = octest::control<oc::ImageFrame>(m, "Image1");
+    QCOMPARE(frame->Picture().Handle(), 0L);
+    QTRY_COMPARE(frame->Picture().pixelSize(), QSize(400, 300));
+    const QString before = "big.jpg selected, frame blank";
+    QCOMPARE(paints.seen.value("menus"), before);
+    QCOMPARE(paints.seen.value("files"), before);
+    QCOMPARE(paints.seen.value("frame"), before);
+    QCOMPARE(frame->PictureSizeMode(), int(oc::ImageFrame::Zoom));
+
+    // Once drawn, a path opens at once, as a click does.
+    QCOMPARE(m->openPath("pics/small.bmp"), QString());
+    QCOMPARE(frame->Picture().pixelSize(), QSize(100, 80));
 }
 
 void tst_commandline::pathBytes_data()
@@ -273,7 +329,7 @@ void tst_commandline::pathBytes()
     QCOMPARE(octest::control<oc::DirList>(m, "Dir1")->Path(), m_root + "/" + folder);
     QCOMPARE(octest::control<oc::FileList>(m, "File1")->FileName(), current);
     const oc::ImageFrame* frame = octest::control<oc::ImageFrame>(m, "Image1");
-    QCOMPARE(frame->Picture().pixelSize(), current.isEmpty() ? QSize(64, 48) : QSize(50, 50));
+    QTRY_COMPARE(frame->Picture().pixelSize(), current.isEmpty() ? QSize(64, 48) : QSize(50, 50));
 }
 
 void tst_commandline::programRun_data()

@@ -11,6 +11,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "volumes.h"
+#include "windowfixture.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <array>
 #include <memory>
+#include <optional>
 
 using namespace oc;
 
@@ -145,25 +147,21 @@ class TestFileRenamer : public octest::TestCase {
     void setInputs(FileRenamer* w, int mode, const QString& name, const QString& begin, int step);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<octest::MessageBoxRecorder> m_boxes;
-    std::unique_ptr<octest::EndProgramRecorder> m_end;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 void TestFileRenamer::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_boxes = std::make_unique<octest::MessageBoxRecorder>();
-    m_end = std::make_unique<octest::EndProgramRecorder>();
+    m_windows.emplace();
     setProgramTitle("Ocellan");
 }
 
 void TestFileRenamer::cleanup()
 {
-    Windows::destroyAll();
+    m_windows.reset();
     SetMousePointer(PointerDefault);
-    m_end.reset();
-    m_boxes.reset();
     m_dir.reset();
     TestCase::cleanup();
 }
@@ -214,7 +212,7 @@ void TestFileRenamer::loadPointsTheListsAtTheSystemDrive()
     QVERIFY(c.Option1[0]->isChecked());
     QCOMPARE(w->Mode(), renamer::RenameMode::Replace);
     QCOMPARE(w->findChildren<QRadioButton*>("Option1").size(), 3);
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 
     // The folder list brings the file list along and recounts.
     makeFiles(kFive);
@@ -237,7 +235,7 @@ void TestFileRenamer::previewListsTheNewNamesOfTheSelectedFiles()
     QTest::mouseClick(c.Command3, Qt::LeftButton);
 
     QCOMPARE(listed(c.List1), (QStringList{"bx010.jpg", "cx015.png", "ex020.gif"}));
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
     QCOMPARE(c.Label1->text(), QString("Selected : 3   "));
     QCOMPARE(onDisk(m_dir->path()), kFive); // a preview touches no file
     QCOMPARE(selectedRows(c.File1), (QList<int>{1, 2, 4}));
@@ -256,18 +254,18 @@ void TestFileRenamer::previewWhoseCounterOverflowsKeepsTheLinesSoFar()
     QTest::mouseClick(c.Command3, Qt::LeftButton);
     QCOMPARE(listed(c.List1),
              (QStringList{"n2147483546.jpg", "n2147483596.jpg", "n2147483646.png"}));
-    QCOMPARE(m_boxes->calls().size(), 1);
-    QVERIFY(m_boxes->calls().at(0).text.startsWith("The counter has left the range"));
-    QCOMPARE(m_boxes->calls().at(0).buttons, MbExclamation);
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
+    QVERIFY(m_windows->boxes().calls().at(0).text.startsWith("The counter has left the range"));
+    QCOMPARE(m_windows->boxes().calls().at(0).buttons, MbExclamation);
     QCOMPARE(MousePointer(), PointerArrow);
 
     // A begin value out of range lists nothing and says so the same way.
-    m_boxes->clear();
+    m_windows->boxes().clear();
     c.Text3->setText("3000000000");
     QTest::mouseClick(c.Command3, Qt::LeftButton);
     QCOMPARE(listed(c.List1).size(), 0);
-    QCOMPARE(m_boxes->calls().size(), 1);
-    QVERIFY(!m_end->ended());
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
+    QVERIFY(!m_windows->end().ended());
 }
 
 void TestFileRenamer::renameRenamesTheSelectedFiles_data()
@@ -293,10 +291,10 @@ void TestFileRenamer::renameRenamesTheSelectedFiles()
 
     QTest::mouseClick(c.Command4, Qt::LeftButton);
 
-    QCOMPARE(m_boxes->calls().size(), 1);
-    QCOMPARE(m_boxes->calls().at(0).text, kConfirm);
-    QCOMPARE(m_boxes->calls().at(0).title, QString("File-Renamer"));
-    QCOMPARE(m_boxes->calls().at(0).buttons, MbOkCancel | MbQuestion);
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
+    QCOMPARE(m_windows->boxes().calls().at(0).text, kConfirm);
+    QCOMPARE(m_windows->boxes().calls().at(0).title, QString("File-Renamer"));
+    QCOMPARE(m_windows->boxes().calls().at(0).buttons, MbOkCancel | MbQuestion);
 
     const QStringList expected = {"a.jpg", "bx010.jpg", "cx015.png", "d", "ex020.gif"};
     QCOMPARE(onDisk(m_dir->path()), expected);
@@ -376,9 +374,9 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
 
     QTest::mouseClick(c.Command4, Qt::LeftButton);
 
-    QCOMPARE(m_boxes->texts(), (QStringList{kConfirm, kFailed}));
-    QCOMPARE(m_boxes->calls().at(1).buttons, MbOkOnly);
-    QCOMPARE(m_boxes->calls().at(1).title, QString("Ocellan"));
+    QCOMPARE(m_windows->boxes().texts(), (QStringList{kConfirm, kFailed}));
+    QCOMPARE(m_windows->boxes().calls().at(1).buttons, MbOkOnly);
+    QCOMPARE(m_windows->boxes().calls().at(1).title, QString("Ocellan"));
     QStringList got;
     for (const QString& f : onDisk(m_dir->path()))
         got.append(f + "=" + QString::fromUtf8(contents(m_dir->filePath(f))).remove("content of "));
@@ -392,7 +390,7 @@ void TestFileRenamer::renameFailureStopsAtTheFailingFile()
     QCOMPARE(c.Text3->text(), begin); // not adapted, though Check1 is ticked
     QCOMPARE(c.Check1->Value(), 1);
     QCOMPARE(MousePointer(), PointerArrow);
-    QVERIFY(!m_end->ended());
+    QVERIFY(!m_windows->end().ended());
 }
 
 void TestFileRenamer::cancelOnTheConfirmationChangesNothing()
@@ -403,9 +401,9 @@ void TestFileRenamer::cancelOnTheConfirmationChangesNothing()
     for (int i : {0, 3})
         c.File1->setSelected(i, true);
     setLines(c.List1, {"one", "two"});
-    m_boxes->answer({IdCancel});
+    m_windows->boxes().answer({IdCancel});
     QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QCOMPARE(m_boxes->texts(), QStringList{kConfirm});
+    QCOMPARE(m_windows->boxes().texts(), QStringList{kConfirm});
     QCOMPARE(onDisk(m_dir->path()), kFive);
     QCOMPARE(selectedRows(c.File1), (QList<int>{0, 3}));
     QCOMPARE(listed(c.List1), (QStringList{"one", "two"}));
@@ -419,12 +417,12 @@ void TestFileRenamer::commandsWithNothingSelectedSayWhatToDo()
     const Controls c(w);
     setLines(c.List1, {"kept"});
     for (QPushButton* b : {c.Command3, c.Command4}) {
-        m_boxes->clear();
+        m_windows->boxes().clear();
         QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(m_boxes->calls().size(), 1);
-        QCOMPARE(m_boxes->calls().at(0).text, kNothingSelected);
-        QCOMPARE(m_boxes->calls().at(0).title, QString("Renamer"));
-        QCOMPARE(m_boxes->calls().at(0).buttons, MbExclamation);
+        QCOMPARE(m_windows->boxes().calls().size(), 1);
+        QCOMPARE(m_windows->boxes().calls().at(0).text, kNothingSelected);
+        QCOMPARE(m_windows->boxes().calls().at(0).title, QString("Renamer"));
+        QCOMPARE(m_windows->boxes().calls().at(0).buttons, MbExclamation);
     }
     QCOMPARE(listed(c.List1), QStringList{"kept"});
     QCOMPARE(onDisk(m_dir->path()), kFive);
@@ -481,10 +479,10 @@ void TestFileRenamer::selectAllAndNoneCountBeyondSixteenBits()
     const QStringList lines = listed(c.List1);
     QCOMPARE(lines.size(), n);
     QCOMPARE(lines.last(), QString("r33000.txt"));
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 
     QTest::mouseClick(c.Command4, Qt::LeftButton);
-    QCOMPARE(m_boxes->texts(), QStringList{kConfirm});
+    QCOMPARE(m_windows->boxes().texts(), QStringList{kConfirm});
     QCOMPARE(c.File1->ListCount(), n);
     QCOMPARE(c.File1->List(n - 1), QString("r33000.txt"));
     QCOMPARE(c.Text3->text(), QString(" 33001"));
@@ -535,10 +533,10 @@ void TestFileRenamer::driveNotReadyKeepsTheFolder()
     const Controls c(w);
     c.Drive1->Refresh();
     c.Drive1->setDrive(absent + " [CD]");
-    QCOMPARE(m_boxes->calls().size(), 1);
-    QCOMPARE(m_boxes->calls().at(0).text, QString("The selected device is not ready!"));
-    QCOMPARE(m_boxes->calls().at(0).title, QString("File-Renamer"));
-    QCOMPARE(m_boxes->calls().at(0).buttons, MbCritical);
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
+    QCOMPARE(m_windows->boxes().calls().at(0).text, QString("The selected device is not ready!"));
+    QCOMPARE(m_windows->boxes().calls().at(0).title, QString("File-Renamer"));
+    QCOMPARE(m_windows->boxes().calls().at(0).buttons, MbCritical);
     QCOMPARE(c.Drive1->Drive(), absent + " [CD]");
     QCOMPARE(c.Dir1->Path(), m_dir->path());
     QCOMPARE(c.File1->Path(), m_dir->path());
@@ -547,7 +545,7 @@ void TestFileRenamer::driveNotReadyKeepsTheFolder()
     c.Drive1->setDrive("/");
     QCOMPARE(c.Dir1->Path(), QString("/"));
     QCOMPARE(c.File1->Path(), QString("/"));
-    QCOMPARE(m_boxes->calls().size(), 1);
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
 }
 
 void TestFileRenamer::closeIsRefusedAndAsks_data()
@@ -570,16 +568,16 @@ void TestFileRenamer::closeIsRefusedAndAsks()
     const Controls c(w);
     if (shown) w->Show();
     c.Text2->setText("kept");
-    m_boxes->answer({answer});
+    m_windows->boxes().answer({answer});
 
     const bool unloaded = byOtherWindow ? Windows::unload(w, UnloadReason::Code) : w->close();
 
     QVERIFY(!unloaded);
-    QCOMPARE(m_boxes->calls().size(), 1);
-    QCOMPARE(m_boxes->calls().at(0).text, QString("Do you want to quit ?"));
-    QCOMPARE(m_boxes->calls().at(0).title, QString("Tessarel"));
-    QCOMPARE(m_boxes->calls().at(0).buttons, MbOkCancel | MbQuestion);
-    QCOMPARE(m_end->count(), answer == IdOk ? 1 : 0);
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
+    QCOMPARE(m_windows->boxes().calls().at(0).text, QString("Do you want to quit ?"));
+    QCOMPARE(m_windows->boxes().calls().at(0).title, QString("Tessarel"));
+    QCOMPARE(m_windows->boxes().calls().at(0).buttons, MbOkCancel | MbQuestion);
+    QCOMPARE(m_windows->end().count(), answer == IdOk ? 1 : 0);
     QCOMPARE(Windows::find<FileRenamer>(), w);
     QCOMPARE(w->isVisible(), shown);
     QCOMPARE(c.Text2->text(), QString("kept"));
@@ -606,7 +604,7 @@ void TestFileRenamer::movesToAndFromTheViewer()
     QVERIFY(m->isVisible());
     mnuTessarel->trigger();
     QCOMPARE(c.Text2->text(), QString("still here"));
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 QTEST_MAIN(TestFileRenamer)

@@ -8,11 +8,13 @@
 #include "services.h"
 #include "testcase.h"
 #include "testsupport.h"
+#include "windowfixture.h"
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace oc;
 
@@ -54,12 +56,6 @@ QPushButton* cmdAction(const frmAbout* a, int index)
     return octest::control<QPushButton>(a, "cmdAction", index);
 }
 
-void makeFile(const QString& path, const QByteArray& content, bool executable)
-{
-    octest::writeFile(path, content);
-    if (executable)
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Value)
@@ -71,6 +67,7 @@ class TestFrmAbout : public octest::TestCase {
   private Q_SLOTS:
     void init()
     {
+        m_windows.emplace();
         setProgramTitle("Ocellan");
         setProgramFolder(m_dir.path());
         VersionInfo v;
@@ -81,11 +78,10 @@ class TestFrmAbout : public octest::TestCase {
         v.copyright = "Copyright line";
         v.trademarks = "Trademark line";
         setProgramVersion(v);
-        oc::services().lastWindowGone = [] {};
     }
     void cleanup()
     {
-        Windows::destroyAll();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -221,8 +217,8 @@ class TestFrmAbout : public octest::TestCase {
         QFETCH(bool, enabled);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir("sub");
-        makeFile(dir.filePath("tool"), "#!/bin/sh\n", true);
-        makeFile(dir.filePath("MSINFO32.EXE"), "#!/bin/sh\n", true);
+        octest::writeProgram(dir.filePath("tool"));
+        octest::writeProgram(dir.filePath("MSINFO32.EXE"));
         auto fill = [&dir](QString s) { return s.replace("{dir}", dir.path()); };
         octest::RegistryScope scope;
         if (!path.isEmpty())
@@ -236,19 +232,16 @@ class TestFrmAbout : public octest::TestCase {
 
     void systemInfoStartsTheProgram()
     {
-        QTemporaryDir dir;
-        const QString marker = dir.filePath("started");
         // A path with a blank and a quote: started as it stands, never through a shell.
-        const QString tool = dir.filePath("sys info's tool");
-        makeFile(tool, ("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8(), true);
+        const octest::FakeProgram tool;
         octest::RegistryScope scope;
-        scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", tool);
+        scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", tool.path());
         octest::MessageBoxRecorder boxes;
         frmAbout* a = Windows::get<frmAbout>();
         a->Show();
         QVERIFY(cmdAction(a, 1)->isEnabled());
         QTest::mouseClick(cmdAction(a, 1), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(tool.started(), 10000);
         QVERIFY(boxes.calls().isEmpty());
         QCOMPARE(Windows::find<frmAbout>(), a);
     }
@@ -257,7 +250,7 @@ class TestFrmAbout : public octest::TestCase {
     {
         QTemporaryDir dir;
         const QString tool = dir.filePath("tool");
-        makeFile(tool, "not a program", false);
+        octest::writeProgram(tool, "not a program", false);
         octest::RegistryScope scope;
         scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", tool);
         octest::MessageBoxRecorder boxes;
@@ -310,24 +303,21 @@ class TestFrmAbout : public octest::TestCase {
 
     void enterOnSystemInfoPressesIt()
     {
-        QTemporaryDir dir;
-        const QString marker = dir.filePath("started");
-        const QString tool = dir.filePath("tool");
-        makeFile(tool, ("#!/bin/sh\ntouch '" + marker + "'\n").toUtf8(), true);
+        const octest::FakeProgram tool;
         octest::RegistryScope scope;
-        scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", tool);
+        scope.registry().setText(HKeyLocalMachine, kMsInfo, "PATH", tool.path());
         frmAbout* a = Windows::get<frmAbout>();
         a->Show();
         cmdAction(a, 1)->setFocus();
         QTest::keyClick(cmdAction(a, 1), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(tool.started(), 10000);
         QVERIFY(Windows::isLoaded<frmAbout>());
     }
 
     void systemAnswersWithoutABackend()
     {
         QTemporaryDir dir;
-        makeFile(dir.filePath("hardinfo"), "#!/bin/sh\n", true);
+        octest::writeProgram(dir.filePath("hardinfo"));
         const QByteArray savedPath = qgetenv("PATH"), savedOrg = qgetenv("ORGANIZATION");
         qputenv("PATH", dir.path().toLocal8Bit());
         qputenv("ORGANIZATION", "Tavrolin Works");
@@ -338,6 +328,9 @@ class TestFrmAbout : public octest::TestCase {
         QCOMPARE(a->SysInfoPath(), dir.filePath("hardinfo"));
         QVERIFY(cmdAction(a, 1)->isEnabled());
     }
+
+  private:
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestFrmAbout)

@@ -11,12 +11,14 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "webbrowser.h"
+#include "windowfixture.h"
 #include <QAction>
 #include <QFile>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 using namespace oc;
 
@@ -57,8 +59,8 @@ int loadedHelpWindows()
 
 class TestFrmBrowser : public octest::TestCase {
     Q_OBJECT
-    QTemporaryDir* m_dir = nullptr;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
+    std::optional<QTemporaryDir> m_dir;
+    std::optional<octest::WindowFixture> m_windows;
     Main* m_main = nullptr;
 
     QString helpPath() const { return m_dir->filePath("Help.htm"); }
@@ -68,18 +70,16 @@ class TestFrmBrowser : public octest::TestCase {
   private Q_SLOTS:
     void init()
     {
-        m_dir = new QTemporaryDir;
+        m_dir.emplace();
         setProgramFolder(m_dir->path());
         setProgramTitle("Ocellan");
-        m_boxes = new octest::MessageBoxRecorder;
-        oc::services().lastWindowGone = [] {};
+        m_windows.emplace();
         m_main = Windows::startUp<Main>();
     }
     void cleanup()
     {
-        Windows::destroyAll();
-        delete m_boxes;
-        delete m_dir;
+        m_windows.reset();
+        m_dir.reset();
         TestCase::cleanup();
     }
 
@@ -112,7 +112,7 @@ class TestFrmBrowser : public octest::TestCase {
         QVERIFY(b->isVisible());
         QVERIFY(browser(b)->toPlainText().startsWith("Revised"));
         QCOMPARE(bar->value(), 0);
-        QVERIFY(m_boxes->calls().isEmpty());
+        QVERIFY(m_windows->boxes().calls().isEmpty());
     }
 
     void contentsAfterCloseLoadsItAgain_data()
@@ -151,7 +151,7 @@ class TestFrmBrowser : public octest::TestCase {
         const QString shown = browser(b)->toPlainText();
         QVERIFY2(shown.contains("The page cannot be displayed"), qPrintable(shown));
         QVERIFY(shown.contains(helpPath()));
-        QVERIFY(m_boxes->calls().isEmpty()); // only the browser reports it
+        QVERIFY(m_windows->boxes().calls().isEmpty()); // only the browser reports it
 
         // Once the page is there, the next Contents shows it.
         octest::writeFile(helpPath(), page("Welcome"));
@@ -169,7 +169,7 @@ class TestFrmBrowser : public octest::TestCase {
         octest::control<QAction>(b, "mnuPrint")->trigger();
         // Two hundred paragraphs fill more than the one page the window shows.
         QVERIFY(octest::pdfPageCount(pdf) >= 2);
-        QVERIFY(m_boxes->calls().isEmpty());
+        QVERIFY(m_windows->boxes().calls().isEmpty());
     }
 
     void printFailuresAreSilent()
@@ -182,7 +182,7 @@ class TestFrmBrowser : public octest::TestCase {
         QVERIFY(!QFile::exists(m_dir->filePath("no/such/folder/out.pdf")));
         oc::services().printer = [] { return std::unique_ptr<QPrinter>(); }; // no printer at all
         octest::control<QAction>(b, "mnuPrint")->trigger();
-        QVERIFY(m_boxes->calls().isEmpty());
+        QVERIFY(m_windows->boxes().calls().isEmpty());
         QVERIFY(b->isVisible());
     }
 };

@@ -19,6 +19,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "volumes.h"
+#include "windowfixture.h"
 #include <QAction>
 #include <QFile>
 #include <QMediaPlayer>
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 using namespace oc;
 
@@ -85,10 +87,8 @@ bool anyMediaPlayerMade()
 
 class TestFrmMedia : public octest::TestCase {
     Q_OBJECT
-    QTemporaryDir* m_dir = nullptr;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
-    octest::EndProgramRecorder* m_end = nullptr;
-    int m_lastGone = 0;
+    std::optional<QTemporaryDir> m_dir;
+    std::optional<octest::WindowFixture> m_windows;
 
     QString folder() const { return m_dir->path(); }
 
@@ -103,7 +103,7 @@ class TestFrmMedia : public octest::TestCase {
   private Q_SLOTS:
     void init()
     {
-        m_dir = new QTemporaryDir;
+        m_dir.emplace();
         QDir(folder()).mkdir("sub");
         octest::writeWav(folder() + "/a.wav", 200);
         octest::writeFile(folder() + "/b.AVI", "x");
@@ -113,17 +113,12 @@ class TestFrmMedia : public octest::TestCase {
         setProgramFolder(folder());
         setProgramTitle("Ocellan");
         QFile::remove(settingsFilePath("Ocellan"));
-        m_boxes = new octest::MessageBoxRecorder;
-        m_end = new octest::EndProgramRecorder;
-        m_lastGone = 0;
-        oc::services().lastWindowGone = [this] { ++m_lastGone; };
+        m_windows.emplace();
     }
     void cleanup()
     {
-        Windows::destroyAll();
-        delete m_end;
-        delete m_boxes;
-        delete m_dir;
+        m_windows.reset();
+        m_dir.reset();
         TestCase::cleanup();
     }
 
@@ -177,7 +172,7 @@ class TestFrmMedia : public octest::TestCase {
         QTRY_COMPARE(c.Dir1->Path(), folder());
         QCOMPARE(c.File1->Path(), folder());
         QCOMPARE(c.Drive1->Drive(), QString("/"));
-        QVERIFY(m_boxes->calls().isEmpty());
+        QVERIFY(m_windows->boxes().calls().isEmpty());
     }
 
     void listsFollowEachOther()
@@ -197,8 +192,8 @@ class TestFrmMedia : public octest::TestCase {
         c.Drive1->setDrive("/nonexistent-volume");
         QCOMPARE(c.Dir1->Path(), folder());
         QCOMPARE(c.File1->Path(), folder());
-        QVERIFY(m_boxes->calls().isEmpty());
-        QVERIFY(!m_end->ended());
+        QVERIFY(m_windows->boxes().calls().isEmpty());
+        QVERIFY(!m_windows->end().ended());
     }
 
     void fileClickPlaysItUnderItsCaption()
@@ -213,7 +208,7 @@ class TestFrmMedia : public octest::TestCase {
         QCOMPARE(c.mPlayer->player()->source(), QUrl::fromLocalFile(folder() + "/a.wav"));
         QTRY_COMPARE_WITH_TIMEOUT(c.mPlayer->player()->mediaStatus(), QMediaPlayer::EndOfMedia,
                                   15000);
-        QVERIFY(m_boxes->calls().isEmpty());
+        QVERIFY(m_windows->boxes().calls().isEmpty());
     }
 
     void backToTheViewerEmptiesThePlayer()
@@ -256,13 +251,13 @@ class TestFrmMedia : public octest::TestCase {
         QVERIFY(Windows::isLoaded<FileRenamer>());
         if (testWindow) Windows::get<QuitAsker>();
         const qsizetype loadedBefore = Windows::loaded().size();
-        m_boxes->answer({IdOk});
+        m_windows->boxes().answer({IdOk});
         m->close();
-        QCOMPARE(m_boxes->texts(), QStringList{"Do you want to quit ?"});
-        QCOMPARE(m_boxes->calls().first().title, QString("Tessarel"));
-        QCOMPARE(m_boxes->calls().first().buttons, MbOkCancel | MbQuestion);
-        QVERIFY(m_end->ended());
-        QCOMPARE(m_end->count(), 1);
+        QCOMPARE(m_windows->boxes().texts(), QStringList{"Do you want to quit ?"});
+        QCOMPARE(m_windows->boxes().calls().first().title, QString("Tessarel"));
+        QCOMPARE(m_windows->boxes().calls().first().buttons, MbOkCancel | MbQuestion);
+        QVERIFY(m_windows->end().ended());
+        QCOMPARE(m_windows->end().count(), 1);
         // Nothing ran after the answer: no setting, no further unload.
         for (const QString& k : kKeys)
             QCOMPARE(setting(k), QString("<none>"));
@@ -291,32 +286,32 @@ class TestFrmMedia : public octest::TestCase {
             QString::number(m->LeftTwips()), QString::number(m->TopTwips()),
             QString::number(m->WidthTwips()), QString::number(m->HeightTwips())};
         QCOMPARE(expected.first(), QString("675")); // twips, not pixels
-        m_boxes->answer(QList<int>(askers, IdCancel));
+        m_windows->boxes().answer(QList<int>(askers, IdCancel));
         m->close();
-        QCOMPARE(m_boxes->texts(), QStringList(askers, "Do you want to quit ?"));
-        QVERIFY(!m_end->ended());
+        QCOMPARE(m_windows->boxes().texts(), QStringList(askers, "Do you want to quit ?"));
+        QVERIFY(!m_windows->end().ended());
         for (int i = 0; i < kKeys.size(); ++i)
             QCOMPARE(setting(kKeys[i]), expected[i]);
         QVERIFY(!Windows::isLoaded<frmMedia>());
         QVERIFY(!Windows::isLoaded<frmAbout>());
         QVERIFY(!Windows::isLoaded<frmBrowser>());
         if (testWindow) QVERIFY(Windows::isLoaded<QuitAsker>());
-        QCOMPARE(m_lastGone, 0);
+        QCOMPARE(m_windows->lastWindowGone(), 0);
 
         // The user chose not to quit: the program goes on with its main window.
         QTRY_VERIFY(Windows::find<Main>() && Windows::find<Main>()->isVisible());
-        QCOMPARE(m_boxes->calls().size(), askers);
+        QCOMPARE(m_windows->boxes().calls().size(), askers);
 
         // Closing the media window again asks again, though the window that
         // asks now stands below it in the load order.
-        m_boxes->clear();
+        m_windows->boxes().clear();
         frmMedia* again = Windows::find<frmMedia>();
         QVERIFY(again && again != m && !again->isVisible());
         mnuPlayer()->trigger();
-        m_boxes->answer({IdOk});
+        m_windows->boxes().answer({IdOk});
         again->close();
-        QCOMPARE(m_boxes->texts(), QStringList{"Do you want to quit ?"});
-        QVERIFY(m_end->ended());
+        QCOMPARE(m_windows->boxes().texts(), QStringList{"Do you want to quit ?"});
+        QVERIFY(m_windows->end().ended());
     }
 
     void closeWhileMinimisedWritesNothing()
@@ -325,9 +320,9 @@ class TestFrmMedia : public octest::TestCase {
         Windows::get<QuitAsker>();
         m->showMinimized();
         QVERIFY(m->Minimized());
-        m_boxes->answer({IdCancel, IdCancel});
+        m_windows->boxes().answer({IdCancel, IdCancel});
         m->close();
-        QVERIFY(!m_end->ended());
+        QVERIFY(!m_windows->end().ended());
         QVERIFY(!Windows::isLoaded<frmMedia>());
         for (const QString& k : kKeys)
             QCOMPARE(setting(k), QString("<none>"));
@@ -343,8 +338,8 @@ class TestFrmMedia : public octest::TestCase {
         m->Show();
         m->close();
         QVERIFY(Windows::loaded().isEmpty());
-        QCOMPARE(m_lastGone, 1);
-        QVERIFY(m_boxes->calls().isEmpty());
+        QCOMPARE(m_windows->lastWindowGone(), 1);
+        QVERIFY(m_windows->boxes().calls().isEmpty());
         for (const QString& k : kKeys)
             QVERIFY(QRegularExpression("^-?\\d+$").match(setting(k)).hasMatch());
     }

@@ -18,11 +18,13 @@
 #include "timer.h"
 #include "twips.h"
 #include "volumes.h"
+#include "windowfixture.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QMenuBar>
 #include <QtTest>
+#include <optional>
 
 // The main window over a program folder of the test's own, with the default
 // picture and a few pictures beside the program.
@@ -49,29 +51,24 @@ class tst_main : public octest::TestCase {
 
   private:
     Main* start();
-    QTemporaryDir* m_dir = nullptr;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
-    octest::EndProgramRecorder* m_end = nullptr;
+    std::optional<QTemporaryDir> m_dir;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 void tst_main::init()
 {
-    m_dir = new QTemporaryDir;
+    m_dir.emplace();
     QDir(m_dir->path()).mkdir("images");
     octest::writePicture(m_dir->path() + "/images/Lab.jpg", 640, 480, Qt::darkCyan);
     oc::setProgramFolder(m_dir->path());
     oc::setProgramTitle("Ocellan");
-    m_boxes = new octest::MessageBoxRecorder;
-    m_end = new octest::EndProgramRecorder;
-    oc::services().lastWindowGone = [] {};
+    m_windows.emplace();
 }
 
 void tst_main::cleanup()
 {
-    oc::Windows::destroyAll();
-    delete m_end;
-    delete m_boxes;
-    delete m_dir;
+    m_windows.reset();
+    m_dir.reset();
     TestCase::cleanup();
 }
 
@@ -115,7 +112,7 @@ void tst_main::startUp()
     QCOMPARE(c.Image1->geometry(), oc::twipsRect(2400, 0, 7215, 8295));
     QCOMPARE(c.tb->x() + c.tb->width(), m->client()->width());
     QCOMPARE(c.tb->height(), m->client()->height());
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 void tst_main::menus_data()
@@ -222,7 +219,7 @@ void tst_main::listsFollowEachOther()
     c.Drive1->setDrive("/nonexistent-volume");
     QCOMPARE(c.Drive1->Drive(), QString("/nonexistent-volume"));
     QCOMPARE(c.Dir1->Path(), vol + "/pics");
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 void tst_main::filters_data()
@@ -268,7 +265,7 @@ void tst_main::clickShowsPictureThroughFitRule()
     c.File1->setListIndex(1); // small.bmp
     QCOMPARE(c.Image1->PictureSizeMode(), 0);
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(272, 300));
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 // A phone's photo, HEIC or AVIF, is listed at start-up and shown upright
@@ -308,7 +305,7 @@ void tst_main::heifPicturesListedAndShown()
     QCOMPARE(c.Image1->Picture().pixelSize(), upright);
     const QImage shot = c.Image1->grab().toImage();
     QCOMPARE(octest::cornersSeen(shot, c.Image1->pictureRect()), QString("red green blue yellow"));
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 void tst_main::clickOnBadFile_data()
@@ -324,17 +321,7 @@ void tst_main::clickOnBadFile_data()
     QTest::newRow("text") << QByteArray("not a picture at all");
     QTest::newRow("truncated header") << jpeg.left(100);
     QTest::newRow("corrupt") << corrupt;
-    QByteArray bmp(54, 0);
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    bmp[10] = 54;
-    bmp[14] = 40;
-    const qint32 big = 60000;
-    memcpy(bmp.data() + 18, &big, 4);
-    memcpy(bmp.data() + 22, &big, 4);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    QTest::newRow("claims 60000 x 60000") << bmp;
+    QTest::newRow("claims 60000 x 60000") << octest::hugeClaimedBmp();
 }
 
 void tst_main::clickOnBadFile()
@@ -344,13 +331,13 @@ void tst_main::clickOnBadFile()
     Main* m = start();
     const octest::MainControls c(m);
     c.File1->setListIndex(0);
-    QCOMPARE(m_boxes->calls().size(), 1);
-    QCOMPARE(m_boxes->calls()[0].text, QString("Could not find the requested file."));
-    QCOMPARE(m_boxes->calls()[0].buttons, 0);
-    QCOMPARE(m_boxes->calls()[0].title, QString("Ocellan"));
+    QCOMPARE(m_windows->boxes().calls().size(), 1);
+    QCOMPARE(m_windows->boxes().calls()[0].text, QString("Could not find the requested file."));
+    QCOMPARE(m_windows->boxes().calls()[0].buttons, 0);
+    QCOMPARE(m_windows->boxes().calls()[0].title, QString("Ocellan"));
     QCOMPARE(c.Image1->Picture().Handle(), 0L);
     QCOMPARE(c.Image1->PictureSizeMode(), 0);
-    QVERIFY(!m_end->ended());
+    QVERIFY(!m_windows->end().ended());
     QVERIFY(oc::Windows::isLoaded<Main>());
 }
 
@@ -368,7 +355,7 @@ void tst_main::truncatedPhotoShowsWhatCouldBeRead()
     c.File1->setListIndex(0);
     QVERIFY(c.Image1->Picture().Handle() != 0);
     QCOMPARE(c.Image1->PictureSizeMode(), 3);
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 void tst_main::exitEndsAtOnce()
@@ -378,11 +365,11 @@ void tst_main::exitEndsAtOnce()
     m->Hide();
     oc::Windows::get<FileRenamer>()->Show();
     octest::choose(m, "ByBy");
-    QVERIFY(m_end->ended());
-    QCOMPARE(m_end->count(), 1);
+    QVERIFY(m_windows->end().ended());
+    QCOMPARE(m_windows->end().count(), 1);
     QVERIFY(!oc::Windows::isLoaded<Main>());
     // No other window's question or step ran.
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
     QVERIFY(oc::Windows::isLoaded<FileRenamer>());
 }
 
@@ -391,8 +378,8 @@ void tst_main::closeBoxEndsProgram()
     Main* m = start();
     const octest::MainControls c(m);
     m->close();
-    QVERIFY(m_end->ended());
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->end().ended());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 void tst_main::missingDefaultPictureStillOpens()
@@ -402,10 +389,10 @@ void tst_main::missingDefaultPictureStillOpens()
     const octest::MainControls c(m);
     QVERIFY(m->isVisible());
     QCOMPARE(c.Image1->Picture().Handle(), 0L);
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
     octest::choose(m, "mnuClear");
     QCOMPARE(c.Image1->PictureSizeMode(), 1);
-    QVERIFY(!m_end->ended());
+    QVERIFY(!m_windows->end().ended());
 }
 
 QTEST_MAIN(tst_main)

@@ -8,11 +8,13 @@
 #include "services.h"
 #include "testcase.h"
 #include "trashsandbox.h"
+#include "windowfixture.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QtTest>
+#include <optional>
 
 using namespace oc;
 
@@ -67,6 +69,7 @@ class TestMainPictureCommands : public octest::TestCase {
 
     void init()
     {
+        m_windows.emplace();
         m_folder = m_box->makeFolder("pictures");
         octest::writePicture(m_folder + "/small.bmp", 120, 90, Qt::blue);
         pattern(1600, 1200).save(m_folder + "/large.jpg");
@@ -78,7 +81,7 @@ class TestMainPictureCommands : public octest::TestCase {
     }
     void cleanup()
     {
-        Windows::destroyAll();
+        m_windows.reset();
         m = nullptr;
         c = {};
         TestCase::cleanup();
@@ -287,6 +290,9 @@ class TestMainPictureCommands : public octest::TestCase {
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(c.Image1->Picture().Handle(), handle);
     }
+
+  private:
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestMainPictureCommands)

@@ -7,8 +7,10 @@
 #include "picture.h"
 #include "testcase.h"
 #include "timer.h"
+#include "windowfixture.h"
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace oc;
 
@@ -45,9 +47,10 @@ class TestMainPictureShow : public octest::TestCase {
     int m_run = 0;
 
   private Q_SLOTS:
+    void init() { m_windows.emplace(); }
     void cleanup()
     {
-        Windows::destroyAll();
+        m_windows.reset();
         m = nullptr;
         c = {};
         TestCase::cleanup();
@@ -197,6 +200,9 @@ class TestMainPictureShow : public octest::TestCase {
         QCOMPARE(shownName(), "p32768.bmp");
         QVERIFY(!c.Timer2->Enabled());
     }
+
+  private:
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 QTEST_MAIN(TestMainPictureShow)

@@ -13,6 +13,7 @@
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "timer.h"
+#include "windowfixture.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 // LoadThumbs and the strip's clicks in the real main window, over folders of
 // the test's own.
@@ -52,29 +54,24 @@ class tst_mainthumbs : public octest::TestCase {
     void loadFolder(const octest::MainControls& c, const QString& folder);
     QStringList captions(const octest::MainControls& c) const;
     QString folder(const QString& name);
-    QTemporaryDir* m_dir = nullptr;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
-    octest::EndProgramRecorder* m_end = nullptr;
+    std::optional<QTemporaryDir> m_dir;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 void tst_mainthumbs::init()
 {
-    m_dir = new QTemporaryDir;
+    m_dir.emplace();
     QDir(m_dir->path()).mkdir("images");
     octest::writePicture(m_dir->path() + "/images/Lab.jpg", 64, 48, Qt::darkCyan);
     oc::setProgramFolder(m_dir->path());
     oc::setProgramTitle("Ocellan");
-    m_boxes = new octest::MessageBoxRecorder;
-    m_end = new octest::EndProgramRecorder;
-    oc::services().lastWindowGone = [] {};
+    m_windows.emplace();
 }
 
 void tst_mainthumbs::cleanup()
 {
-    oc::Windows::destroyAll();
-    delete m_end;
-    delete m_boxes;
-    delete m_dir;
+    m_windows.reset();
+    m_dir.reset();
     TestCase::cleanup();
 }
 
@@ -236,7 +233,7 @@ void tst_mainthumbs::damagedPictureGetsTextsWithoutThumbnail()
     QCOMPARE(octest::rowsPane(c.tb)->keptDrawing().texts(QRect(0, 65, 1000, 65)).size(), 3);
     QCOMPARE(c.tb->entry(2).ThumbSize, 20);
     QCOMPARE(c.tb->entry(3).Width, 30); // its header still answers
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 void tst_mainthumbs::fileVanishingMidRunIsPassedOver()
@@ -252,8 +249,8 @@ void tst_mainthumbs::fileVanishingMidRunIsPassedOver()
     octest::choose(m, "mnuThumbs");
     QCOMPARE(c.File1->ListCount(), 4);
     QCOMPARE(captions(c), (QStringList{"1.jpg", "2.jpg", "4.jpg"}));
-    QVERIFY(m_boxes->calls().isEmpty());
-    QVERIFY(!m_end->ended());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+    QVERIFY(!m_windows->end().ended());
 }
 
 void tst_mainthumbs::shorterListMidRunStopsThere()
@@ -343,8 +340,8 @@ void tst_mainthumbs::windowUnloadedDuringAYieldEndsTheRun()
     QVERIFY(rowsWhenUnloaded >= 1 && rowsWhenUnloaded < 6);
     QVERIFY(!oc::Windows::isLoaded<Main>());
     QVERIFY(strip.isNull());
-    QVERIFY(m_boxes->calls().isEmpty());
-    QVERIFY(!m_end->ended());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+    QVERIFY(!m_windows->end().ended());
 }
 
 void tst_mainthumbs::pictureShowIsNotDisturbed()
@@ -395,7 +392,7 @@ void tst_mainthumbs::clickShowsPictureThroughFitRule()
     QTest::mouseClick(octest::rowsPane(c.tb), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(c.Image1->Picture().pixelSize(), size);
     QTEST(c.Image1->PictureSizeMode(), "mode");
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
 }
 
 void tst_mainthumbs::clickAnywhereAcrossTheRowSelectsIt()
@@ -446,8 +443,8 @@ void tst_mainthumbs::clickOnVanishedPictureKeepsRunning()
     QTest::mouseClick(octest::rowsPane(c.tb), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(c.Image1->Picture().Handle(), 0L);
     QCOMPARE(c.Image1->PictureSizeMode(), 0);
-    QVERIFY(m_boxes->calls().isEmpty());
-    QVERIFY(!m_end->ended());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+    QVERIFY(!m_windows->end().ended());
 }
 
 void tst_mainthumbs::fortyThousandFiles()

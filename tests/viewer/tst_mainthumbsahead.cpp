@@ -8,6 +8,7 @@
 #include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
+#include "windowfixture.h"
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -73,8 +75,7 @@ class tst_mainthumbsahead : public octest::TestCase {
     QString folder(const QString& name);
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_cache;
-    std::unique_ptr<octest::MessageBoxRecorder> m_boxes;
-    std::unique_ptr<octest::EndProgramRecorder> m_end;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 void tst_mainthumbsahead::init()
@@ -84,17 +85,13 @@ void tst_mainthumbsahead::init()
     octest::writePicture(m_dir->path() + "/images/Lab.jpg", 64, 48, Qt::darkCyan);
     oc::setProgramFolder(m_dir->path());
     oc::setProgramTitle("Ocellan");
-    m_boxes = std::make_unique<octest::MessageBoxRecorder>();
-    m_end = std::make_unique<octest::EndProgramRecorder>();
-    oc::services().lastWindowGone = [] {};
+    m_windows.emplace();
     freshCache();
 }
 
 void tst_mainthumbsahead::cleanup()
 {
-    oc::Windows::destroyAll();
-    m_end.reset();
-    m_boxes.reset();
+    m_windows.reset();
     m_cache.reset();
     m_dir.reset();
     TestCase::cleanup();

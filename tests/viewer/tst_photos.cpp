@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Today's photos in the viewer: turned upright by their EXIF orientation in
-// the frame and the strip, the further picture types listed and shown, their
-// damaged files refused, and the strip's thumbnails kept at the screen's own
-// pixels.
+// the frame and the strip, shown in the colours their profile gives them,
+// the further picture types listed and shown, their damaged files refused,
+// and the strip's thumbnails kept at the screen's own pixels.
+#include "colourphoto.h"
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "rowgeometry.h"
@@ -10,10 +11,15 @@
 #include "testsupport.h"
 #include "thumbbrowse.h"
 #include "thumbpane.h"
+#include "windowfixture.h"
 #include <QBuffer>
+#include <QClipboard>
+#include <QDirIterator>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 class tst_photos : public octest::TestCase {
     Q_OBJECT
@@ -23,6 +29,8 @@ class tst_photos : public octest::TestCase {
     void uprightInTheFrameAndTheStrip_data();
     void uprightInTheFrameAndTheStrip();
     void furtherTypesListedAndShown();
+    void coloursAsTheProfileSays_data();
+    void coloursAsTheProfileSays();
     void damagedFurtherTypesAreRefused_data();
     void damagedFurtherTypesAreRefused();
     void thumbnailsAtTheScreensOwnPixels();
@@ -32,27 +40,23 @@ class tst_photos : public octest::TestCase {
     // Where row n's thumbnail stands in the strip's pane.
     QRect thumbPlace(const octest::MainControls& c, int n) const;
     QString pictures() const { return m_dir->path() + "/pictures"; }
-    QTemporaryDir* m_dir = nullptr;
-    octest::MessageBoxRecorder* m_boxes = nullptr;
-    octest::EndProgramRecorder* m_end = nullptr;
+    std::optional<QTemporaryDir> m_dir;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 void tst_photos::init()
 {
-    m_dir = new QTemporaryDir;
+    m_dir.emplace();
     QDir().mkpath(pictures());
     // The strip's shared thumbnail cache stays inside the test.
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir->path() + "/cache"));
-    m_boxes = new octest::MessageBoxRecorder;
-    m_end = new octest::EndProgramRecorder;
+    m_windows.emplace();
 }
 
 void tst_photos::cleanup()
 {
-    oc::Windows::destroyAll();
-    delete m_end;
-    delete m_boxes;
-    delete m_dir;
+    m_windows.reset();
+    m_dir.reset();
     octest::TestCase::cleanup();
 }
 
@@ -85,7 +89,7 @@ void tst_photos::uprightInTheFrameAndTheStrip()
     Main* m = start();
     const octest::MainControls c(m);
     c.File1->setListIndex(0);
-    QVERIFY(m_boxes->calls().isEmpty());
+    QVERIFY(m_windows->boxes().calls().isEmpty());
     QCOMPARE(c.Image1->Picture().pixelSize(), QSize(800, 480));
     QCOMPARE(c.Image1->Picture().Width(), oc::pixelsToHimetric(800));
     // Larger than the frame, so zoomed: the fit rule decided on the upright size.
@@ -119,7 +123,7 @@ void tst_photos::furtherTypesListedAndShown()
     QCOMPARE(c.File1->names(), names);
     for (int i = 0; i < names.size(); ++i) {
         c.File1->setListIndex(i);
-        QVERIFY2(m_boxes->calls().isEmpty(), qPrintable(names[i]));
+        QVERIFY2(m_windows->boxes().calls().isEmpty(), qPrintable(names[i]));
         QCOMPARE(c.Image1->Picture().pixelSize(), QSize(120, 90));
         QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), c.Image1->pictureRect()),
                  QString("red green blue yellow"));
@@ -131,6 +135,80 @@ void tst_photos::furtherTypesListedAndShown()
         QCOMPARE(c.tb->entry(i + 1).ThumbCaption, names[i]);
         QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, i + 1)), QString("red green blue yellow"));
     }
+}
+
+void tst_photos::coloursAsTheProfileSays_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("JPEG") << "jpg" << QByteArray("jpeg");
+    QTest::newRow("PNG") << "png" << QByteArray("png");
+    QTest::newRow("TIFF") << "tif" << QByteArray("tiff");
+    QTest::newRow("WebP") << "webp" << QByteArray("webp");
+}
+
+// Pixels of (200, 30, 30) under a profile whose red and green primaries are
+// swapped mean green: so they are shown in the frame, the strip, the folder
+// show and on the clipboard, and so they are kept in the shared cache. The
+// same pixels without a profile stay red.
+void tst_photos::coloursAsTheProfileSays()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, format);
+    const QByteArray swapped = octest::colordProfile("SwappedRedAndGreen.icc");
+    QVERIFY2(!swapped.isEmpty(), "colord-data is not installed");
+    QImage pixels(120, 90, QImage::Format_RGB32);
+    pixels.fill(QColor(200, 30, 30));
+    octest::writeWithProfile(pictures() + "/plain." + suffix, format, pixels, {});
+    octest::writeWithProfile(pictures() + "/swapped." + suffix, format, pixels, swapped);
+    const QColor red(200, 30, 30), green(30, 200, 30);
+    const QList<QColor> expected{red, green};
+    const auto seen = [](const QImage& image, const QRect& where) {
+        return image.pixelColor(where.center());
+    };
+
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), (QStringList{"plain." + suffix, "swapped." + suffix}));
+    for (int i = 0; i < 2; ++i) {
+        c.File1->setListIndex(i);
+        const QColor got = seen(c.Image1->grab().toImage(), c.Image1->pictureRect());
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    octest::choose(m, "mnuCut");
+    const QImage cut = QGuiApplication::clipboard()->image();
+    QCOMPARE(cut.size(), QSize(120, 90));
+    QVERIFY2(octest::near(cut.pixelColor(60, 45), green, 3),
+             qPrintable(cut.pixelColor(60, 45).name()));
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    for (int i = 0; i < 2; ++i) {
+        const QColor got = seen(rows, thumbPlace(c, i + 1));
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    int kept = 0;
+    QDirIterator entries(m_dir->path() + "/cache/thumbnails", {"*.png"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QImage entry(entries.next());
+        if (entries.filePath().contains("/fail/")) continue;
+        const bool isSwapped = entry.text("Thumb::URI").endsWith("/swapped." + suffix);
+        const QColor got = entry.pixelColor(entry.width() / 2, entry.height() / 2);
+        QVERIFY2(octest::near(got, isSwapped ? green : red, 3), qPrintable(got.name()));
+        ++kept;
+    }
+    QCOMPARE(kept, 2);
+
+    octest::choose(m, "mnuStart");
+    for (int i = 0; i < 2; ++i) {
+        c.Timer2->fire();
+        QCOMPARE(QFileInfo(c.Image1->Picture().sourcePath()).fileName(), c.File1->names()[i]);
+        const QColor got = seen(c.Image1->grab().toImage(), c.Image1->pictureRect());
+        QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
+    }
+    octest::choose(m, "mnuStop");
 }
 
 void tst_photos::damagedFurtherTypesAreRefused_data()
@@ -163,7 +241,7 @@ void tst_photos::damagedFurtherTypesAreRefused()
     const octest::MainControls c(m);
     QCOMPARE(c.File1->names(), QStringList{name});
     c.File1->setListIndex(0);
-    QCOMPARE(m_boxes->texts(), QStringList{"Could not find the requested file."});
+    QCOMPARE(m_windows->boxes().texts(), QStringList{"Could not find the requested file."});
     QCOMPARE(c.Image1->Picture().Handle(), 0L);
     octest::choose(m, "mnuThumbs");
     QCOMPARE(c.tb->entry(1).ThumbCaption, name);
@@ -172,7 +250,7 @@ void tst_photos::damagedFurtherTypesAreRefused()
     const QRect thumb = thumbPlace(c, 1);
     // The row's own colour where a thumbnail would stand.
     QCOMPARE(rows.pixelColor(thumb.center()), oc::toQColor(oc::SysScrollBar));
-    QVERIFY(!m_end->ended());
+    QVERIFY(!m_windows->end().ended());
     QVERIFY(oc::Windows::isLoaded<Main>());
 }
 

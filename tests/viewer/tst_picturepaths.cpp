@@ -22,6 +22,7 @@
 #include "thumbbrowse.h"
 #include "timer.h"
 #include "window.h"
+#include "windowfixture.h"
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -86,15 +88,10 @@ class TestPicturePaths : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-    void init()
-    {
-        m_end = std::make_unique<octest::EndProgramRecorder>();
-        oc::services().lastWindowGone = [] {};
-    }
+    void init() { m_windows.emplace(); }
     void cleanup()
     {
-        oc::Windows::destroyAll();
-        m_end.reset();
+        m_windows.reset();
         TestCase::cleanup();
     }
 
@@ -103,7 +100,7 @@ class TestPicturePaths : public octest::TestCase {
 
   private:
     QTemporaryDir m_dir;
-    std::unique_ptr<octest::EndProgramRecorder> m_end;
+    std::optional<octest::WindowFixture> m_windows;
     int m_case = 0;
 };
 

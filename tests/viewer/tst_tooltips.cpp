@@ -4,10 +4,12 @@
 #include "rowgeometry.h"
 #include "stripcontrols.h"
 #include "testcase.h"
+#include "windowfixture.h"
 #include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
+#include <optional>
 
 // Names the viewer's lists cut at their edge are shown whole as a tip.
 class TestTooltips : public octest::TestCase {
@@ -22,8 +24,9 @@ class TestTooltips : public octest::TestCase {
 
   private:
     Main* start();
-    QTemporaryDir* m_dir = nullptr;
+    std::optional<QTemporaryDir> m_dir;
     QString m_pictures;
+    std::optional<octest::WindowFixture> m_windows;
 };
 
 namespace {
@@ -45,7 +48,8 @@ QString tipAt(QWidget* w, const QPoint& pos)
 
 void TestTooltips::init()
 {
-    m_dir = new QTemporaryDir;
+    m_dir.emplace();
+    m_windows.emplace();
     m_pictures = m_dir->path() + "/pictures";
     QDir().mkpath(m_pictures);
     octest::writePicture(m_pictures + "/a.jpg", 20, 20);
@@ -55,8 +59,8 @@ void TestTooltips::init()
 void TestTooltips::cleanup()
 {
     QToolTip::hideText();
-    oc::Windows::destroyAll();
-    delete m_dir;
+    m_windows.reset();
+    m_dir.reset();
     TestCase::cleanup();
 }
 
