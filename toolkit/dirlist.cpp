@@ -3,12 +3,15 @@
 #include "collation.h"
 #include "filelist.h"
 #include "folderlisting.h"
+#include "folderwatch.h"
 #include "listkeys.h"
 #include "volumes.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSet>
 #include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
@@ -23,8 +26,9 @@ QString cleanFolder(const QString& p)
 }
 } // namespace
 
-DirList::DirList(QWidget* parent) : QListWidget(parent)
+DirList::DirList(QWidget* parent) : QListWidget(parent), m_watch(new FolderWatch(this))
 {
+    connect(m_watch, &FolderWatch::changed, this, &DirList::followDisk);
     setUniformItemSizes(true);
     setAccessibleName(QStringLiteral("Folders"));
     // Letters find a folder through keyboardSearch below.
@@ -118,7 +122,43 @@ bool DirList::fill(const QString& path, bool fresh)
     setCurrentRow(count() - 1);
     for (const QString& s : subs)
         add(closed, depth, s, path == "/" ? "/" + s : path + "/" + s);
+    m_watch->watch(path);
     return true;
+}
+
+void DirList::followDisk(const QStringList& names, bool whole)
+{
+    const QString base = m_path == "/" ? QString() : m_path;
+    if (!whole) {
+        // Files coming and going in the folder leave its subfolders as they are.
+        QSet<QString> listed;
+        for (int i = 0; i < count(); ++i)
+            listed.insert(item(i)->data(Qt::UserRole).toString());
+        bool folders = false;
+        for (const QString& name : names) {
+            if (name.startsWith('.')) continue; // never listed
+            const QString path = base + "/" + name;
+            if (listed.contains(path) || QFileInfo(path).isDir()) {
+                folders = true;
+                break;
+            }
+        }
+        if (!folders) return;
+    }
+    ++m_changesFollowed;
+    // A folder gone leaves the list as it was, as Refresh does.
+    if (!QFileInfo(m_path).isDir()) return;
+    const QString current =
+        currentItem() ? currentItem()->data(Qt::UserRole).toString() : QString();
+    const int scroll = verticalScrollBar()->value();
+    const QSignalBlocker block(this);
+    if (!fill(m_path, true)) return;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->data(Qt::UserRole).toString() == current) {
+            setCurrentRow(i);
+            break;
+        }
+    verticalScrollBar()->setValue(scroll);
 }
 
 void DirList::openItem(QListWidgetItem* item)

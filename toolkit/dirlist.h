@@ -5,6 +5,8 @@
 
 namespace oc {
 
+class FolderWatch;
+
 /// The directory list: the open folder's ancestors from the volume root down,
 /// then its subfolders. A double click or Enter opens a folder. Change fires on
 /// a real change of Path, whether the user or code made it.
@@ -22,6 +24,8 @@ class DirList : public QListWidget {
     /// Moves to a drive: the folder last shown on that volume, or its root.
     int setPathToDrive(const QString& driveText);
     void Refresh();
+    /// How many times the list has followed a change of its subfolders on disk by itself.
+    int changesFollowed() const { return m_changesFollowed; }
     /// Type-ahead: the typed text finds a folder by its name; the indentation
     /// that shows the tree does not count.
     void keyboardSearch(const QString& search) override;
@@ -36,7 +40,12 @@ class DirList : public QListWidget {
   private:
     bool fill(const QString& path, bool fresh = false);
     void openItem(QListWidgetItem* item);
+    /// Fills the list again when a subfolder came or went, keeping the
+    /// current folder and the scroll position, firing nothing.
+    void followDisk(const QStringList& names, bool whole);
     QString m_path;
+    FolderWatch* m_watch;
+    int m_changesFollowed = 0;
     bool m_unread = true; ///< the start-up folder is read only when first shown or asked for
     QString m_search;
     QElapsedTimer m_searchTime;

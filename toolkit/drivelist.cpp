@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drivelist.h"
+#include "folderwatch.h"
 #include "volumes.h"
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -59,6 +60,11 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent)
     m_drive = volumeOf(QDir::currentPath()).text();
     setCurrentIndex(std::max(0, findText(m_drive)));
     connect(this, &QComboBox::activated, this, &DriveList::onActivated);
+    // A volume mounted or unmounted shows as Refresh shows it, firing nothing.
+    connect(new MountWatch(this), &MountWatch::changed, this, [this] {
+        ++m_changesFollowed;
+        Refresh();
+    });
 }
 
 void DriveList::fill()

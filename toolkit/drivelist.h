@@ -20,6 +20,8 @@ class DriveList : public QComboBox {
     /// Opening the list is a fresh look at the volumes: one plugged in since
     /// is there, one taken out is gone (unless it is the current drive).
     void showPopup() override;
+    /// How many times the list has followed a volume mounted or unmounted by itself.
+    int changesFollowed() const { return m_changesFollowed; }
 
   Q_SIGNALS:
     void Change();
@@ -28,6 +30,7 @@ class DriveList : public QComboBox {
     void fill();
     void onActivated(int index);
     QString m_drive;
+    int m_changesFollowed = 0;
 };
 
 } // namespace oc

@@ -2,6 +2,7 @@
 #include "filelist.h"
 #include "collation.h"
 #include "folderlisting.h"
+#include "folderwatch.h"
 #include "inputcodes.h"
 #include "listkeys.h"
 #include "volumes.h"
@@ -11,11 +12,13 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStringListModel>
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 namespace oc {
 
@@ -211,7 +214,8 @@ QStringList FileList::listFolder(const QString& folder, const QStringList& patte
     return matchingFiles(entries, patterns, showHidden);
 }
 
-FileList::FileList(QWidget* parent) : QListView(parent), m_model(new QStringListModel(this))
+FileList::FileList(QWidget* parent)
+    : QListView(parent), m_model(new QStringListModel(this)), m_watch(new FolderWatch(this))
 {
     setModel(m_model);
     setUniformItemSizes(true);
@@ -222,6 +226,7 @@ FileList::FileList(QWidget* parent) : QListView(parent), m_model(new QStringList
     m_patterns = splitPattern(m_pattern);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FileList::onCurrentChanged);
+    connect(m_watch, &FolderWatch::changed, this, &FileList::followDisk);
     // A fresh list stands on the process's current folder, but reading it
     // waits until it is needed: most lists are moved elsewhere at once, and
     // a start in a folder of many thousand files must not pay for them.
@@ -290,7 +295,109 @@ bool FileList::relist(const QString& path, bool fresh)
     m_model->setStringList(m_names);
     selectionModel()->clearCurrentIndex();
     m_silent = false;
+    if (path != m_watch->folder()) {
+        // What was held for the folder left behind is no news of this one.
+        m_heldNames.clear();
+        m_heldWhole = false;
+    }
+    if (m_followDisk) m_watch->watch(path);
     return true;
+}
+
+void FileList::setFollowDisk(bool on)
+{
+    m_followDisk = on;
+    m_watch->watch(on && !m_unread ? m_path : QString());
+}
+
+FileList::FollowLater::FollowLater(FileList* list) : m_list(list)
+{
+    if (m_list) ++m_list->m_followLater;
+}
+
+FileList::FollowLater::~FollowLater()
+{
+    if (!m_list || --m_list->m_followLater > 0) return;
+    FileList* list = m_list;
+    const QStringList names = std::exchange(list->m_heldNames, {});
+    const bool whole = std::exchange(list->m_heldWhole, false);
+    if (whole || !names.isEmpty()) list->followDisk(names, whole);
+}
+
+void FileList::followDisk(const QStringList& names, bool whole)
+{
+    if (m_followLater > 0) {
+        m_heldWhole = m_heldWhole || whole || m_heldNames.size() > FolderWatch::kManyNames;
+        if (!m_heldWhole) m_heldNames += names;
+        return;
+    }
+    ++m_changesFollowed;
+    if (whole) {
+        relistKeepingSelection();
+        return;
+    }
+    // A few names at a time: each finds its place in the list, so a large
+    // folder that changes often costs no whole re-reading.
+    for (const QString& name : names)
+        followName(name);
+}
+
+void FileList::followName(const QString& name)
+{
+    const bool wanted = (m_showHidden || !name.startsWith('.')) &&
+                        matchesPattern(name, m_patterns) &&
+                        QFileInfo(m_path == "/" ? "/" + name : m_path + "/" + name).isFile();
+    const auto at = std::lower_bound(m_names.cbegin(), m_names.cend(), name, naturalLess);
+    const int row = int(at - m_names.cbegin());
+    const bool listed = at != m_names.cend() && *at == name;
+    if (wanted == listed) return;
+    m_silent = true;
+    if (wanted) {
+        m_names.insert(row, name);
+        m_model->insertRows(row, 1);
+        m_model->setData(m_model->index(row), name);
+    } else {
+        // The current entry gone, none is current: no other name takes its
+        // place (the view would make a neighbour current, and select it).
+        if (ListIndex() == row) selectionModel()->clearCurrentIndex();
+        m_names.removeAt(row);
+        m_model->removeRows(row, 1);
+    }
+    m_silent = false;
+}
+
+void FileList::relistKeepingSelection()
+{
+    const QString current = ListIndex() >= 0 ? FileName() : QString();
+    QStringList selected;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        for (int row = r.top(); row <= r.bottom(); ++row)
+            selected.append(m_names.value(row));
+    const int scroll = verticalScrollBar()->value();
+    // A folder gone leaves the list as it was, as Refresh does.
+    if (!relist(m_path, true)) return;
+    m_silent = true;
+    auto rowOf = [this](const QString& name) {
+        const auto at = std::lower_bound(m_names.cbegin(), m_names.cend(), name, naturalLess);
+        return at != m_names.cend() && *at == name ? int(at - m_names.cbegin()) : -1;
+    };
+    std::vector<int> rows;
+    for (const QString& name : selected)
+        if (const int row = rowOf(name); row >= 0) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    QItemSelection keep;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        keep.select(m_model->index(rows[i]), m_model->index(rows[j]));
+        i = j + 1;
+    }
+    selectionModel()->select(keep, QItemSelectionModel::Select);
+    if (const int row = current.isNull() ? -1 : rowOf(current); row >= 0)
+        selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+    m_silent = false;
+    verticalScrollBar()->setValue(scroll);
 }
 
 void FileList::Refresh()

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QListView>
+#include <QPointer>
 #include <QStringList>
 #include <vector>
 
 class QStringListModel;
 
 namespace oc {
+
+class FolderWatch;
 
 /// The file list: the names of the files of one folder that match Pattern
 /// (";"-joined wildcards, case-blind), in natural case-blind order. Names that
@@ -49,6 +52,23 @@ class FileList : public QListView {
 
     /// Re-reads the folder; ListIndex becomes -1.
     void Refresh();
+    /// Whether the list follows the disk by itself (it does unless turned off).
+    void setFollowDisk(bool on);
+    /// How many times the list has followed a change on disk by itself.
+    int changesFollowed() const { return m_changesFollowed; }
+
+    /// While one lives, a walk through the list by index sees it stay as it
+    /// is: what changes on disk meanwhile shows once the last one ends.
+    class FollowLater {
+      public:
+        explicit FollowLater(FileList* list);
+        ~FollowLater();
+        FollowLater(const FollowLater&) = delete;
+        FollowLater& operator=(const FollowLater&) = delete;
+
+      private:
+        QPointer<FileList> m_list;
+    };
 
     /// Lists the names of a folder as the list would (for benchmarks and other lists).
     static QStringList listFolder(const QString& folder, const QStringList& patterns,
@@ -78,7 +98,18 @@ class FileList : public QListView {
     /// The names, read now if the folder has not been read yet.
     const QStringList& entries() const;
     void onCurrentChanged();
+    /// Follows names that came or went on disk, keeping the selection, the
+    /// current entry and the scroll position, and firing nothing.
+    void followDisk(const QStringList& names, bool whole);
+    void followName(const QString& name);
+    void relistKeepingSelection();
     QStringListModel* m_model;
+    FolderWatch* m_watch;
+    int m_changesFollowed = 0;
+    int m_followLater = 0;
+    bool m_followDisk = true;
+    QStringList m_heldNames;
+    bool m_heldWhole = false;
     QStringList m_names;
     QStringList m_patterns;
     QString m_path;

@@ -19,6 +19,9 @@ void Main::mnuThumbsClick()
     // The window may unload during a yield (the media window, shown from
     // one, takes it along when it closes): the run ends with it.
     const QPointer<Main> alive(this);
+    // The run walks the list by index through its yields: the disk's changes
+    // show in the list after it.
+    const FileList::FollowLater hold(d->File1);
     d->tb->Cls();
     const std::int32_t n = d->File1->ListCount();
     // The strip makes the pictures ahead of the rows, in the list's order.
