@@ -19,11 +19,8 @@ packages=(
   qt6-svg-dev qt6-image-formats-plugins
   desktop-file-utils appstream lintian dpkg-dev file
   clang-format
-<<<<<<< HEAD
   clang libclang-rt-dev
-=======
   colord-data liblcms2-dev
->>>>>>> main
 )
 missing=()
 for p in "${packages[@]}"; do
