@@ -7,8 +7,15 @@
 # strip's rows as items named by caption, size and date, whose press shows
 # the row's picture as a click does.
 # Runs on a session bus of its own, where the accessibility bus starts.
+# The accessibility bus keeps its socket in the runtime folder, or without
+# one in the user's cache folder, where runs side by side would share it and
+# one run's end would take it from another: each run gets a folder of its own.
 if [ -z "${OC_E2E_SESSION:-}" ]; then
-    OC_E2E_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+    runtime=$(mktemp -d)
+    status=0
+    XDG_RUNTIME_DIR=$runtime OC_E2E_SESSION=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    exit "$status"
 fi
 source "$OC_E2E_LIB"
 command -v /usr/bin/python3 >/dev/null && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
