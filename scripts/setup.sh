@@ -21,6 +21,7 @@ packages=(
   clang-format
   clang libclang-rt-dev
   colord-data liblcms2-dev
+  libraw-dev libjpeg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

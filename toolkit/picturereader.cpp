@@ -2,15 +2,28 @@
 #include "picturereader.h"
 #include "colorconvert.h"
 #include "fileaccess.h"
+#include <QFileInfo>
 #include <QTransform>
 
 namespace oc {
+
+bool isCameraRawFormat(const QByteArray& format)
+{
+    static const QList<QByteArray> raw = {"dng", "cr2", "cr3", "nef", "arw",
+                                          "orf", "rw2", "raf", "pef"};
+    return raw.contains(format);
+}
 
 PictureReader::PictureReader(const QString& path) : m_path(path)
 {
     if (!openRegularFile(m_file, path)) return;
     m_reader.setDevice(&m_file);
     if (path.endsWith(QLatin1String(".dib"), Qt::CaseInsensitive)) m_reader.setFormat("bmp");
+    // A file opened by its descriptor has no name for the reader, and a
+    // camera RAW file is a TIFF file to a reader that looks at its content:
+    // it is known by its name alone.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (isCameraRawFormat(suffix)) m_reader.setFormat(suffix);
     m_reader.setAutoTransform(true);
     m_canRead = m_reader.canRead();
     if (m_canRead) return;

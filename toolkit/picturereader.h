@@ -16,6 +16,9 @@
 
 namespace oc {
 
+/// Whether the reader's format name is one of the camera RAW types.
+bool isCameraRawFormat(const QByteArray& format);
+
 class PictureReader {
   public:
     explicit PictureReader(const QString& path);
