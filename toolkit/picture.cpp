@@ -101,7 +101,9 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
             // Our HEIF reader decodes whole (or an embedded thumbnail that
             // covers the size asked) and scales after, to any size: asking
             // for what is drawn lets a phone's thumbnail serve the strip.
-            const QSize scaled = target.boundedTo(full);
+            // A side that fitting makes shorter than a pixel is still one:
+            // an empty size would ask for the whole picture.
+            const QSize scaled = target.boundedTo(full).expandedTo(QSize(1, 1));
             if (scaled != full) opened.setScaledSize(scaled);
         } else {
             int n = 1;

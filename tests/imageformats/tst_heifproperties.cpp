@@ -2,7 +2,10 @@
 // Our reader of a HEIF item's properties: the transforms in the order the
 // item lists them, whichever place the codec's property takes, and nothing
 // at all from a meta box that is cut or whose sizes lie.
+#include "heifgrid.h"
+#include "heifphoto.h"
 #include "heifproperties.h"
+#include "orientedphoto.h"
 #include "testcase.h"
 #include <QtTest>
 
@@ -118,6 +121,73 @@ class TestHeifProperties : public octest::TestCase {
         QVERIFY(other);
         QCOMPARE(named(*other), QString());
         QVERIFY(!read(meta, 3));
+    }
+
+    // The items' types and where their data lies, in files libheif wrote
+    // and in grids put together around a tile libheif coded; a grid's data
+    // declares its canvas.
+    void itemsAndTheirData_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QSize>("canvas");
+        QImage tile(64, 32, QImage::Format_RGB32);
+        tile.fill(Qt::blue);
+        QTest::newRow("grid 2 x 2")
+            << octest::heifGridBytes(tile, 2, 2) << QByteArray("grid") << QSize(128, 64);
+        QTest::newRow("grid 3 x 1")
+            << octest::heifGridBytes(tile, 3, 1) << QByteArray("grid") << QSize(192, 32);
+        QTest::newRow("grid declaring another canvas")
+            << octest::heifGridBytes(tile, 2, 2, QSize(30000, 20000)) << QByteArray("grid")
+            << QSize(30000, 20000);
+        QTest::newRow("HEVC photo")
+            << octest::heifBytes(octest::HeifPhoto(octest::cornersPicture({40, 24})))
+            << QByteArray("hvc1") << QSize();
+        QTest::newRow("AV1 photo")
+            << octest::heifBytes(
+                   octest::HeifPhoto(octest::cornersPicture({40, 24}), octest::HeifCoding::Av1))
+            << QByteArray("av01") << QSize();
+    }
+    void itemsAndTheirData()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, type);
+        QFETCH(QSize, canvas);
+        QVERIFY(!file.isEmpty());
+        QByteArray meta;
+        for (const octest::HeifBox& b : octest::heifBoxes(file))
+            if (b.type == "meta") meta = file.mid(b.offset, b.size);
+        QVERIFY(!meta.isEmpty());
+        const auto* m = reinterpret_cast<const std::uint8_t*>(meta.constData());
+        // The primary picture is item 1 in these files.
+        const std::uint32_t found = heifprops::readItemType(m, size_t(meta.size()), 1);
+        QCOMPARE(QByteArray(be(found, 4)), type);
+        QCOMPARE(heifprops::readItemType(m, size_t(meta.size()), 999), 0u);
+        const auto where = heifprops::readItemData(m, size_t(meta.size()), 1);
+        QVERIFY(where);
+        QByteArray data;
+        if (where->inIdat) {
+            const auto idat = heifprops::idatOf(m, size_t(meta.size()));
+            QVERIFY(idat);
+            data = meta.mid(qsizetype(idat->offset + where->offset), qsizetype(where->length));
+        } else {
+            data = file.mid(qsizetype(where->offset), qsizetype(where->length));
+        }
+        QVERIFY(!data.isEmpty());
+        const auto read = heifprops::derivedCanvas(
+            found, reinterpret_cast<const std::uint8_t*>(data.constData()), size_t(data.size()));
+        QCOMPARE(bool(read), canvas.isValid());
+        if (!read) return;
+        QCOMPARE(QSize(int(read->width), int(read->height)), canvas);
+        // Cut anywhere before its end, the size is not read.
+        for (int n = 0; n < 8; ++n)
+            QVERIFY(!heifprops::derivedCanvas(
+                found, reinterpret_cast<const std::uint8_t*>(data.constData()), size_t(n)));
+        // Cut anywhere, the meta box gives no type and no data.
+        for (int n = 0; n < meta.size(); n += 7) {
+            QCOMPARE(heifprops::readItemType(m, size_t(n), 1), 0u);
+            QVERIFY(!heifprops::readItemData(m, size_t(n), 1));
+        }
     }
 
     // A clean aperture is centred on the picture, moved by its offset, and
