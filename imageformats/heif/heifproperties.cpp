@@ -183,13 +183,17 @@ std::optional<ItemData> readItemData(const std::uint8_t* meta, std::size_t size,
         const std::uint64_t base = in.read(baseSize);
         const std::uint64_t extents = in.read(2);
         std::optional<ItemData> first;
-        for (std::uint64_t x = 0; x < extents && in.ok(); ++x) {
+        if (extents > 0) {
             in.read(indexSize);
             const std::uint64_t offset = in.read(offsetSize);
             const std::uint64_t length = in.read(lengthSize);
-            if (x == 0) first = ItemData{method == 1, offset, length};
-            if (x == 0 && base > ~std::uint64_t(0) - offset) return std::nullopt;
-            if (x == 0) first->offset += base;
+            if (base > ~std::uint64_t(0) - offset) return std::nullopt;
+            first = ItemData{method == 1, base + offset, length};
+            // The other extents are passed over whole: with fields of no
+            // bytes, a loop over 65,535 of them for each item would hold
+            // the reader for hours on a meta box of megabytes.
+            const std::uint64_t each = std::uint64_t(indexSize + offsetSize + lengthSize);
+            if (!in.skip(std::size_t((extents - 1) * each))) return std::nullopt;
         }
         if (!in.ok()) return std::nullopt;
         if (id != item) continue;

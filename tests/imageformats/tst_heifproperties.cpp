@@ -190,6 +190,63 @@ class TestHeifProperties : public octest::TestCase {
         }
     }
 
+    // Where an item's data lies: its first extent, after the base offset;
+    // the other extents passed over however many there are.
+    void itemLocations_data()
+    {
+        QTest::addColumn<QByteArray>("meta");
+        QTest::addColumn<quint32>("item");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("inIdat");
+        QTest::addColumn<quint64>("offset");
+        QTest::addColumn<quint64>("length");
+        // Version 1: 32-bit offsets and lengths, a 32-bit base, no index.
+        QByteArray v1 = be(0x44, 1) + be(0x40, 1) + be(3, 2);
+        v1 += be(1, 2) + be(0, 2) + be(0, 2) + be(100, 4) + be(3, 2) + be(10, 4) + be(5, 4) +
+              be(20, 4) + be(6, 4) + be(30, 4) + be(7, 4);
+        v1 += be(2, 2) + be(1, 2) + be(0, 2) + be(0, 4) + be(1, 2) + be(4, 4) + be(8, 4);
+        v1 += be(3, 2) + be(0, 2) + be(1, 2) + be(0, 4) + be(1, 2) + be(0, 4) + be(9, 4);
+        const QByteArray located = fullBox("meta", fullBox("hdlr", QByteArray(20, '\0')) +
+                                                       box("iloc", be(quint64(1) << 24, 4) + v1) +
+                                                       box("idat", QByteArray(16, 'd')));
+        QTest::newRow("in the file, three extents")
+            << located << 1u << true << false << quint64(110) << quint64(5);
+        QTest::newRow("in the idat") << located << 2u << true << true << quint64(4) << quint64(8);
+        QTest::newRow("in another file")
+            << located << 3u << false << false << quint64(0) << quint64(0);
+        QTest::newRow("not listed") << located << 4u << false << false << quint64(0) << quint64(0);
+        // Fields of no bytes: 2,000 items of 65,535 extents each take 16 KB.
+        QByteArray empty = be(0, 1) + be(0, 1) + be(2000, 2);
+        for (int i = 1; i <= 2000; ++i)
+            empty += be(quint64(i), 2) + be(0, 2) + be(0, 2) + be(65535, 2);
+        const QByteArray many = fullBox("meta", fullBox("hdlr", QByteArray(20, '\0')) +
+                                                    box("iloc", be(quint64(1) << 24, 4) + empty));
+        QTest::newRow("the last of many items")
+            << many << 2000u << true << false << quint64(0) << quint64(0);
+        QTest::newRow("none of many items")
+            << many << 2001u << false << false << quint64(0) << quint64(0);
+    }
+    void itemLocations()
+    {
+        QFETCH(QByteArray, meta);
+        QFETCH(quint32, item);
+        QFETCH(bool, found);
+        QFETCH(bool, inIdat);
+        QFETCH(quint64, offset);
+        QFETCH(quint64, length);
+        const auto* m = reinterpret_cast<const std::uint8_t*>(meta.constData());
+        const auto where = heifprops::readItemData(m, size_t(meta.size()), item);
+        QCOMPARE(bool(where), found);
+        if (!where) return;
+        QCOMPARE(where->inIdat, inIdat);
+        QCOMPARE(where->offset, offset);
+        QCOMPARE(where->length, length);
+        if (!inIdat) return;
+        const auto idat = heifprops::idatOf(m, size_t(meta.size()));
+        QVERIFY(idat);
+        QCOMPARE(meta.mid(qsizetype(idat->offset), qsizetype(idat->length)), QByteArray(16, 'd'));
+    }
+
     // A clean aperture is centred on the picture, moved by its offset, and
     // never reaches past the picture's edges.
     void cropRectangles()
