@@ -343,7 +343,10 @@ void renamerSeeds()
          {Case{0, 1, "Holiday", "IMG_0001.JPG", "/home/u/Pictures"},
           Case{1, 25, "new_", "photo.tar.gz", "/"}, Case{2, -7, "_x", ".hidden", "/tmp"},
           Case{0, 2147483647, "", "noext", ""}, Case{1, -2147483647 - 1, " 1 2 ", "a.b.", "/a/b/"},
-          Case{2, 999, "&H10", "\xc3\xa9t\xc3\xa9.png", "/m"}, Case{0, 0, "1e3", "x.", "/x"}})
+          Case{2, 999, "&H10", "\xc3\xa9t\xc3\xa9.png", "/m"}, Case{0, 0, "1e3", "x.", "/x"},
+          // Name texts that would send a file elsewhere.
+          Case{0, 1, "sub/dir", "a.png", "/tmp"}, Case{1, 5, "../", "b.jpg", "/tmp"},
+          Case{2, 2147483646, "/", "c.jpg", "/"}})
         seed("fuzz_renamer",
              char(c.mode) + be32(c.counter) + c.text + '\0' + c.file + '\0' + c.folder);
 }
