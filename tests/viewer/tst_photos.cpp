@@ -4,6 +4,7 @@
 // the further picture types listed and shown, their damaged files refused,
 // and the strip's thumbnails kept at the screen's own pixels.
 #include "colourphoto.h"
+#include "dngfile.h"
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "rowgeometry.h"
@@ -30,6 +31,8 @@ class TestPhotos : public octest::TestCase {
     void uprightInTheFrameAndTheStrip_data();
     void uprightInTheFrameAndTheStrip();
     void furtherTypesListedAndShown();
+    void cameraRawUprightInTheFrameAndTheStrip_data();
+    void cameraRawUprightInTheFrameAndTheStrip();
     void coloursAsTheProfileSays_data();
     void coloursAsTheProfileSays();
     void sixteenBitPngWithClearColour();
@@ -137,6 +140,46 @@ void TestPhotos::furtherTypesListedAndShown()
         QCOMPARE(c.tb->entry(i + 1).ThumbCaption, names[i]);
         QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, i + 1)), QString("red green blue yellow"));
     }
+}
+
+void TestPhotos::cameraRawUprightInTheFrameAndTheStrip_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("jpeg");
+    for (int o = 1; o <= 8; ++o) {
+        QTest::addRow("JPEG preview, orientation %d", o) << o << true;
+        QTest::addRow("bitmap preview, orientation %d", o) << o << false;
+    }
+}
+
+// A camera's RAW file, taken each of the eight ways: the frame shows its
+// preview upright at the camera picture's size, and so does its thumbnail.
+void TestPhotos::cameraRawUprightInTheFrameAndTheStrip()
+{
+    QFETCH(int, orientation);
+    QFETCH(bool, jpeg);
+    const QSize upright(800, 480);
+    octest::DngPhoto photo;
+    photo.orientation = orientation;
+    photo.previewAsJpeg = jpeg;
+    photo.preview = octest::storedForOrientation(octest::cornersPicture(upright / 2), orientation);
+    photo.sensor = orientation >= 5 ? upright.transposed() : upright;
+    octest::writeDng(pictures() + "/photo.dng", photo);
+    Main* m = start();
+    const octest::MainControls c(m);
+    c.File1->setListIndex(0);
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+    QCOMPARE(c.Image1->Picture().pixelSize(), upright);
+    QCOMPARE(c.Image1->PictureSizeMode(), 3);
+    const QRect drawn = c.Image1->pictureRect();
+    QVERIFY(drawn.width() > drawn.height());
+    QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), drawn),
+             QString("red green blue yellow"));
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, 1)), QString("red green blue yellow"));
 }
 
 void TestPhotos::coloursAsTheProfileSays_data()
@@ -269,6 +312,14 @@ void TestPhotos::damagedFurtherTypesAreRefused_data()
             << name << QByteArray("a letter, not a picture");
     }
     QTest::newRow("bad.jpeg header only") << "bad.jpeg" << octest::jpegBytes(picture).left(20);
+    // A camera RAW cut short keeps its directories and its first small
+    // thumbnail, and loses its preview.
+    octest::DngPhoto raw;
+    raw.preview = picture;
+    const QByteArray dng = octest::dngBytes(raw);
+    QTest::newRow("bad.dng cut short") << "bad.dng" << dng.left(dng.size() - 100);
+    QTest::newRow("bad.DNG header only") << "bad.DNG" << dng.left(16);
+    QTest::newRow("bad.nef of text") << "bad.nef" << QByteArray("a letter, not a picture");
 }
 
 // Clicked, a damaged file of a further type leaves the frame blank with the
