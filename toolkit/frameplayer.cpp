@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frameplayer.h"
 #include "picturereader.h"
+#include <QElapsedTimer>
 #include <QImageReader>
+#include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace oc {
 
@@ -21,6 +26,17 @@ QThreadPool& decoders()
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(16);
+        return p;
+    }();
+    return *pool;
+}
+
+// One thread that gives back the frames of pictures no longer shown.
+QThreadPool& releases()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
         return p;
     }();
     return *pool;
@@ -118,10 +134,23 @@ void FramePlayer::stop()
         m_shared->room.notify_all();
         m_shared.reset();
     }
+    if (!m_kept.empty() || !m_frame.image.isNull()) {
+        // Giving back tens of megabytes of frames holds the system's memory
+        // map, which the next picture's decode needs for its own: not on the
+        // interface thread, and only once that picture is up.
+        QElapsedTimer stopped;
+        stopped.start();
+        releases().start([kept = std::move(m_kept), frame = std::move(m_frame), stopped]() mutable {
+            const qint64 wait = 250 - stopped.elapsed();
+            if (wait > 0) QThread::msleep(quint64(wait));
+            kept.clear();
+            frame = Frame();
+        });
+        m_kept.clear();
+    }
     m_path.clear();
     m_size = QSize();
     m_frame = Frame();
-    m_kept.clear();
     m_due = m_finished = false;
     m_pass = m_loops = m_decoded = 0;
     m_keptNext = -1;
@@ -238,6 +267,9 @@ void FramePlayer::showFrame(Frame f)
 void FramePlayer::decodeFrames(const std::shared_ptr<Shared>& s, const QString& path, QSize size,
                                qint64 budget)
 {
+    // Behind the interface thread for the cores: a key's picture is decoded
+    // there and goes first.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
     const auto finish = [&](Shared& shared) {
         const std::lock_guard lock(shared.lock);
         shared.ended = true;
