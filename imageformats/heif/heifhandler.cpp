@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <libheif/heif.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -46,17 +47,18 @@ QColorSpace colourSpaceOf(const heif_image_handle* handle)
             return QColorSpace::fromIccProfile(icc);
         return {};
     }
-    heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
-        return {};
-    const QColorSpace space =
-        colourSpaceOfCodes(nclx->color_primaries, nclx->transfer_characteristics,
-                           QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
-                           QPointF(nclx->color_primary_red_x, nclx->color_primary_red_y),
-                           QPointF(nclx->color_primary_green_x, nclx->color_primary_green_y),
-                           QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y));
-    heif_nclx_color_profile_free(nclx);
-    return space;
+    heif_color_profile_nclx* found = nullptr;
+    const heif_error got = heif_image_handle_get_nclx_color_profile(handle, &found);
+    // libheif may hand back the profile it allocated together with an error
+    // (primaries it does not know), so it is released either way.
+    const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> nclx(
+        found, heif_nclx_color_profile_free);
+    if (got.code != heif_error_Ok || !nclx) return {};
+    return colourSpaceOfCodes(nclx->color_primaries, nclx->transfer_characteristics,
+                              QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
+                              QPointF(nclx->color_primary_red_x, nclx->color_primary_red_y),
+                              QPointF(nclx->color_primary_green_x, nclx->color_primary_green_y),
+                              QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y));
 }
 // The item's transforms applied in their order to the decoded picture.
 QImage transformed(QImage image, const std::vector<heifprops::Transform>& transforms)

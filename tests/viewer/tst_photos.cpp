@@ -4,9 +4,11 @@
 // the further picture types listed and shown, their damaged files refused,
 // and the strip's thumbnails kept at the screen's own pixels.
 #include "colourphoto.h"
+#include "dngfile.h"
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "rowgeometry.h"
+#include "sixteenbitpng.h"
 #include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
@@ -29,8 +31,11 @@ class TestPhotos : public octest::TestCase {
     void uprightInTheFrameAndTheStrip_data();
     void uprightInTheFrameAndTheStrip();
     void furtherTypesListedAndShown();
+    void cameraRawUprightInTheFrameAndTheStrip_data();
+    void cameraRawUprightInTheFrameAndTheStrip();
     void coloursAsTheProfileSays_data();
     void coloursAsTheProfileSays();
+    void sixteenBitPngWithClearColour();
     void damagedFurtherTypesAreRefused_data();
     void damagedFurtherTypesAreRefused();
     void thumbnailsAtTheScreensOwnPixels();
@@ -137,6 +142,46 @@ void TestPhotos::furtherTypesListedAndShown()
     }
 }
 
+void TestPhotos::cameraRawUprightInTheFrameAndTheStrip_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("jpeg");
+    for (int o = 1; o <= 8; ++o) {
+        QTest::addRow("JPEG preview, orientation %d", o) << o << true;
+        QTest::addRow("bitmap preview, orientation %d", o) << o << false;
+    }
+}
+
+// A camera's RAW file, taken each of the eight ways: the frame shows its
+// preview upright at the camera picture's size, and so does its thumbnail.
+void TestPhotos::cameraRawUprightInTheFrameAndTheStrip()
+{
+    QFETCH(int, orientation);
+    QFETCH(bool, jpeg);
+    const QSize upright(800, 480);
+    octest::DngPhoto photo;
+    photo.orientation = orientation;
+    photo.previewAsJpeg = jpeg;
+    photo.preview = octest::storedForOrientation(octest::cornersPicture(upright / 2), orientation);
+    photo.sensor = orientation >= 5 ? upright.transposed() : upright;
+    octest::writeDng(pictures() + "/photo.dng", photo);
+    Main* m = start();
+    const octest::MainControls c(m);
+    c.File1->setListIndex(0);
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+    QCOMPARE(c.Image1->Picture().pixelSize(), upright);
+    QCOMPARE(c.Image1->PictureSizeMode(), 3);
+    const QRect drawn = c.Image1->pictureRect();
+    QVERIFY(drawn.width() > drawn.height());
+    QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), drawn),
+             QString("red green blue yellow"));
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, 1)), QString("red green blue yellow"));
+}
+
 void TestPhotos::coloursAsTheProfileSays_data()
 {
     QTest::addColumn<QString>("suffix");
@@ -211,6 +256,45 @@ void TestPhotos::coloursAsTheProfileSays()
     octest::choose(m, "mnuStop");
 }
 
+// A 16-bit RGB PNG with a transparency colour, as libpng writes it: its
+// four colours where they belong in the frame, the strip, the folder show and
+// on the clipboard, and its clear band showing the frame behind it.
+void TestPhotos::sixteenBitPngWithClearColour()
+{
+    QVERIFY(!octest::writeSixteenBitPng(pictures() + "/deep.png", QSize(120, 90)).isEmpty());
+    const QString corners("red green blue yellow");
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), QStringList{"deep.png"});
+    const auto checkFrame = [&] {
+        const QImage frame = c.Image1->grab().toImage();
+        const QRect drawn = c.Image1->pictureRect();
+        QCOMPARE(drawn.size(), QSize(120, 90));
+        QCOMPARE(octest::cornersSeen(frame, drawn), corners);
+        const QColor behind = frame.pixelColor(drawn.left() - 3, drawn.center().y());
+        const QColor band = frame.pixelColor(drawn.center());
+        QVERIFY2(octest::near(band, behind, 1), qPrintable(band.name() + " " + behind.name()));
+    };
+    c.File1->setListIndex(0);
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+    checkFrame();
+
+    octest::choose(m, "mnuCut");
+    const QImage cut = QGuiApplication::clipboard()->image();
+    QCOMPARE(cut.size(), QSize(120, 90));
+    QCOMPARE(octest::cornersSeen(cut, cut.rect()), corners);
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    QCOMPARE(octest::cornersSeen(pane->grab().toImage(), thumbPlace(c, 1)), corners);
+
+    octest::choose(m, "mnuStart");
+    c.Timer2->fire();
+    QCOMPARE(QFileInfo(c.Image1->Picture().sourcePath()).fileName(), QString("deep.png"));
+    checkFrame();
+    octest::choose(m, "mnuStop");
+}
+
 void TestPhotos::damagedFurtherTypesAreRefused_data()
 {
     QTest::addColumn<QString>("name");
@@ -228,6 +312,14 @@ void TestPhotos::damagedFurtherTypesAreRefused_data()
             << name << QByteArray("a letter, not a picture");
     }
     QTest::newRow("bad.jpeg header only") << "bad.jpeg" << octest::jpegBytes(picture).left(20);
+    // A camera RAW cut short keeps its directories and its first small
+    // thumbnail, and loses its preview.
+    octest::DngPhoto raw;
+    raw.preview = picture;
+    const QByteArray dng = octest::dngBytes(raw);
+    QTest::newRow("bad.dng cut short") << "bad.dng" << dng.left(dng.size() - 100);
+    QTest::newRow("bad.DNG header only") << "bad.DNG" << dng.left(16);
+    QTest::newRow("bad.nef of text") << "bad.nef" << QByteArray("a letter, not a picture");
 }
 
 // Clicked, a damaged file of a further type leaves the frame blank with the
