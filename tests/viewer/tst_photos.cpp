@@ -5,6 +5,7 @@
 // and the strip's thumbnails kept at the screen's own pixels.
 #include "colourphoto.h"
 #include "dngfile.h"
+#include "jxlphoto.h"
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "rowgeometry.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <optional>
 
@@ -36,6 +38,7 @@ class TestPhotos : public octest::TestCase {
     void coloursAsTheProfileSays_data();
     void coloursAsTheProfileSays();
     void sixteenBitPngWithClearColour();
+    void jpegXlShownAndThumbnailed();
     void damagedFurtherTypesAreRefused_data();
     void damagedFurtherTypesAreRefused();
     void thumbnailsAtTheScreensOwnPixels();
@@ -293,6 +296,53 @@ void TestPhotos::sixteenBitPngWithClearColour()
     QCOMPARE(QFileInfo(c.Image1->Picture().sourcePath()).fileName(), QString("deep.png"));
     checkFrame();
     octest::choose(m, "mnuStop");
+}
+
+// JPEG XL photos, one made by cjxl and one whose header names a quarter
+// turn, are listed, shown upright in the frame and the strip, and
+// thumbnailed into the shared cache; one cut short is refused in both.
+void TestPhotos::jpegXlShownAndThumbnailed()
+{
+    const QString corners("red green blue yellow");
+    QString error;
+    const QString made = octest::writeJxlWithCjxl(
+        pictures() + "/photo.jxl", octest::cornersPicture(QSize(800, 480)), {}, &error);
+    QVERIFY2(!made.isEmpty(), qPrintable(error));
+    QVERIFY(!octest::writeOrientedJxl(pictures() + "/turned.jxl", 6, QSize(800, 480)).isEmpty());
+    QFile whole(made);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    octest::writeFile(pictures() + "/cut.jxl", whole.readAll().chopped(64));
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), (QStringList{"cut.jxl", "photo.jxl", "turned.jxl"}));
+    c.File1->setListIndex(0);
+    QCOMPARE(m_windows->boxes().texts(), QStringList{"Could not find the requested file."});
+    QCOMPARE(c.Image1->Picture().Handle(), 0L);
+    for (int i : {1, 2}) {
+        m_windows->boxes().clear();
+        c.File1->setListIndex(i);
+        QVERIFY(m_windows->boxes().calls().isEmpty());
+        QCOMPARE(c.Image1->Picture().pixelSize(), QSize(800, 480));
+        QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), c.Image1->pictureRect()), corners);
+    }
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    QCOMPARE(rows.pixelColor(thumbPlace(c, 1).center()), oc::toQColor(oc::SysScrollBar));
+    QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, 2)), corners);
+    QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, 3)), corners);
+    QStringList kept;
+    QDirIterator entries(m_dir->path() + "/cache/thumbnails", {"*.png"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QImage entry(entries.next());
+        if (entries.filePath().contains("/fail/")) continue;
+        kept << QFileInfo(QUrl(entry.text("Thumb::URI")).toLocalFile()).fileName();
+        QCOMPARE(octest::cornersSeen(entry, entry.rect()), corners);
+    }
+    kept.sort();
+    QCOMPARE(kept, (QStringList{"photo.jxl", "turned.jxl"}));
 }
 
 void TestPhotos::damagedFurtherTypesAreRefused_data()
