@@ -201,7 +201,9 @@ void settle(const QString& path)
             again.sync();
             again.remove(scratch);
             again.sync();
-            if (again.status() != QSettings::NoError) return;
+            // A line it cannot read is left out of what it writes: that too
+            // settles; only a file it cannot write ends the rounds.
+            if (again.status() == QSettings::AccessError) return;
         }
         QFile trial(trialPath);
         if (!trial.open(QIODevice::ReadOnly)) return;

@@ -267,6 +267,10 @@ void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
                       "2\\k=b\n",
                       86)
         << true;
+    // Qt writes a key ending in a backslash in a form it cannot read back.
+    QTest::newRow("a section name with a backslash, as found")
+        << QByteArray("\nk=v\r\n[s\\k=a\n2]\nsize[s]\r\n=[s]\r\nk=v2\n1k=v\r\\k=a\n\r\n2\\k=b\n\n")
+        << true;
     // A file this store wrote, with the values a playlist holds.
     oc::WriteSetting("OcTestOwn", "pictures", "HowMany", "2");
     oc::WriteSetting("OcTestOwn", "pictures", "1", QString::fromUtf8("/p/café, 写真.jpg"));
