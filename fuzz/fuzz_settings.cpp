@@ -37,12 +37,20 @@ QStringList copies(const QString& file)
     return QDir(fi.path()).entryList({fi.fileName() + ".unreadable-*"}, QDir::Files);
 }
 
+// The lines that carry something, but those of the keys this target writes
+// itself (in [ocfuzz]), which the input may hold and a write replaces.
 QSet<QByteArray> meaningfulLines(const QByteArray& text)
 {
     QSet<QByteArray> lines;
+    QByteArray section;
     for (QByteArray line : text.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
-        if (!line.trimmed().isEmpty()) lines.insert(line);
+        const QByteArray bare = line.trimmed();
+        if (bare.isEmpty()) continue;
+        if (bare.startsWith('[') && bare.endsWith(']')) section = bare;
+        const QByteArray key = bare.left(bare.indexOf('=')).trimmed();
+        if (section == "[ocfuzz]" && (key == "value" || key == "again")) continue;
+        lines.insert(line);
     }
     return lines;
 }
