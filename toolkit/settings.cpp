@@ -201,7 +201,9 @@ void settle(const QString& path)
             again.sync();
             again.remove(scratch);
             again.sync();
-            if (again.status() != QSettings::NoError) return;
+            // A line it cannot read is what the rounds are for: it reports
+            // one, and still writes the file without it.
+            if (again.status() == QSettings::AccessError) return;
         }
         QFile trial(trialPath);
         if (!trial.open(QIODevice::ReadOnly)) return;

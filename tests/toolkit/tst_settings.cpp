@@ -267,6 +267,8 @@ void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
                       "2\\k=b\n",
                       86)
         << true;
+    // Written back, the key becomes one that a later read cannot parse.
+    QTest::newRow("a key ending in a slash") << QByteArray("[s]\n3/=\"a,b\"\nk=v\n") << true;
     // A file this store wrote, with the values a playlist holds.
     oc::WriteSetting("OcTestOwn", "pictures", "HowMany", "2");
     oc::WriteSetting("OcTestOwn", "pictures", "1", QString::fromUtf8("/p/café, 写真.jpg"));
