@@ -19,10 +19,10 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 # Starts Xvfb on a display it picks itself: it writes the display's number
-# to the given descriptor once it takes clients.
+# to the given descriptor once it takes clients. Arguments go to Xvfb.
 e2e_start_x() {
     local i
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" \
         3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB=$!
     for i in $(seq 1 100); do
