@@ -102,8 +102,10 @@ double untilPlaying(MediaPlayer& p, const QString& path)
     p.setFileName(path);
     const bool playing = QTest::qWaitFor(
         [&] {
-            return p.player()->playbackState() == QMediaPlayer::PlayingState &&
-                   p.player()->mediaStatus() == QMediaPlayer::BufferedMedia;
+            return p.findChild<QMediaPlayer*>("player")->playbackState() ==
+                       QMediaPlayer::PlayingState &&
+                   p.findChild<QMediaPlayer*>("player")->mediaStatus() ==
+                       QMediaPlayer::BufferedMedia;
         },
         15000);
     if (!playing) std::printf("  (%s did not play)\n", qPrintable(path));

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzz targets' seeds with the tests' own generators: pictures
-// coded by libheif and Qt, bitmap headers of every variant, cache entries,
+// coded by libheif and Qt, DNG files, bitmap headers of every variant, cache entries,
 // settings files as the store writes them and as hand edits leave them.
 // Run by hand when a generator changes: makecorpus <fuzz/corpus>.
 #include "bmpfile.h"
+#include "dngfile.h"
 #include "heifgrid.h"
 #include "heifphoto.h"
 #include "orientedphoto.h"
@@ -49,6 +50,25 @@ QByteArray be32(std::int32_t v)
     QByteArray b(4, '\0');
     qToBigEndian(v, b.data());
     return b;
+}
+
+void rawSeeds()
+{
+    int ask = 0;
+    const auto add = [&](const octest::DngPhoto& photo) {
+        seed("fuzz_raw", char(ask++ % 5) + octest::dngBytes(photo));
+    };
+    for (const int orientation : {1, 6, 3, 8}) {
+        for (const bool jpeg : {true, false}) {
+            octest::DngPhoto photo;
+            photo.orientation = orientation;
+            photo.previewAsJpeg = jpeg;
+            photo.preview =
+                octest::storedForOrientation(octest::cornersPicture({40, 30}), orientation);
+            photo.sensor = orientation >= 5 ? QSize(48, 64) : QSize(64, 48);
+            add(photo);
+        }
+    }
 }
 
 void bmpSeeds()
@@ -294,6 +314,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     bmpSeeds();
     heifSeeds();
+    rawSeeds();
     thumbSeeds();
     settingsSeeds();
     playlistSeeds();

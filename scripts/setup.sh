@@ -20,7 +20,8 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file
   clang-format
   clang libclang-rt-dev
-  colord-data liblcms2-dev
+  colord-data liblcms2-dev libpng-dev
+  libraw-dev libjpeg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,12 +9,18 @@
 // every size and rectangle given here is the upright picture's, while the
 // decoder itself scales and clips in the file's own orientation. What is
 // read comes out in sRGB, whatever colour space the file gives its pixels.
+// The one kind of PNG Qt's reader draws wrong (16 bits a channel with a
+// transparency colour) is decoded by libpng instead, with the same sizes,
+// part and turn asked of it.
 
 #include <QFile>
 #include <QImageReader>
 #include <QString>
 
 namespace oc {
+
+/// Whether the reader's format name is one of the camera RAW types.
+bool isCameraRawFormat(const QByteArray& format);
 
 class PictureReader {
   public:
@@ -42,10 +48,13 @@ class PictureReader {
 
   private:
     bool turnsQuarter();
+    bool readSixteenBitPng(QImage* image);
     QString m_path;
     QFile m_file;
     QImageReader m_reader;
     bool m_canRead = false;
+    // A 16-bit RGB PNG with a transparency colour, which libpng decodes.
+    bool m_sixteenBitPng = false;
 };
 
 } // namespace oc

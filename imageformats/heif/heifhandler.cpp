@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <libheif/heif.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -47,9 +48,13 @@ QColorSpace colourSpaceOf(const heif_image_handle* handle)
             return QColorSpace::fromIccProfile(icc);
         return {};
     }
-    heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
-        return {};
+    heif_color_profile_nclx* found = nullptr;
+    const heif_error got = heif_image_handle_get_nclx_color_profile(handle, &found);
+    // libheif may hand back the profile it allocated together with an error
+    // (primaries it does not know), so it is released either way.
+    const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> nclx(
+        found, heif_nclx_color_profile_free);
+    if (got.code != heif_error_Ok || !nclx) return {};
     QColorSpace::TransferFunction curve = QColorSpace::TransferFunction::Custom;
     float gamma = 0.0f;
     switch (nclx->transfer_characteristics) {
@@ -87,7 +92,6 @@ QColorSpace colourSpaceOf(const heif_image_handle* handle)
                                 QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y),
                                 curve, gamma);
     }
-    heif_nclx_color_profile_free(nclx);
     return space;
 }
 // The item's transforms applied in their order to the decoded picture.

@@ -57,6 +57,13 @@ template <class T = QWidget> T* control(const QObject* window, const char* name,
     return nullptr;
 }
 
+/// A part a window makes only when it is first needed (the media window's
+/// player), found by its objectName; null while it does not exist.
+template <class T> T* partIfMade(const QObject* window, const char* name)
+{
+    return window->findChild<T*>(QString::fromUtf8(name));
+}
+
 /// Writes a small picture file (format from the suffix) and returns its path.
 QString writePicture(const QString& path, int width, int height, Qt::GlobalColor color = Qt::red);
 /// The JPEG file a picture would be saved as, as bytes (to cut short or damage).

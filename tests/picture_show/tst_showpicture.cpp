@@ -2,7 +2,9 @@
 // The show's image control: it takes the picture's own size, and decodes only
 // the part that its window shows.
 #include "colourphoto.h"
+#include "orientedphoto.h"
 #include "showpicture.h"
+#include "sixteenbitpng.h"
 #include "testcase.h"
 #include "testsupport.h"
 #include <QImageReader>
@@ -59,6 +61,39 @@ class TestShowPicture : public octest::TestCase {
         QVERIFY(!shown.isNull());
         const QColor got = shown.pixelColor(shown.width() / 2, shown.height() / 2);
         QVERIFY2(octest::near(got, QColor(30, 200, 30), 3), qPrintable(got.name()));
+    }
+
+    // A 16-bit RGB PNG with a transparency colour is shown as libpng reads
+    // it, reduced or the part on screen.
+    void sixteenBitPngWithClearColour_data() { coloursAsTheProfileSays_data(); }
+    void sixteenBitPngWithClearColour()
+    {
+        QFETCH(QSize, bound);
+        const QString path =
+            octest::writeSixteenBitPng(m_dir.filePath("deep.png"), QSize(400, 300));
+        QVERIFY(!path.isEmpty());
+        const QImage reference = octest::libpngReading(path);
+        QVERIFY(!reference.isNull());
+        QWidget window;
+        window.resize(200, 150);
+        ShowPicture pic(&window);
+        QVERIFY(pic.setPictureFile(path, bound));
+        QVERIFY(pic.decodeVisiblePart());
+        const QImage shown = pic.decodedImage();
+        QVERIFY(!shown.isNull());
+        const QRect part = pic.decodedPart();
+        // The shown pixels against the reference's at the same places.
+        const QImage want = bound.isValid() ? reference.scaled(shown.size()) : reference.copy(part);
+        for (const QPoint at : {QPoint(shown.width() / 4, shown.height() / 4),
+                                QPoint(shown.width() * 3 / 4, shown.height() / 4),
+                                QPoint(shown.width() / 4, shown.height() * 9 / 10),
+                                QPoint(shown.width() / 2, shown.height() / 2)}) {
+            const QColor got = shown.pixelColor(at), expected = want.pixelColor(at);
+            QCOMPARE(got.alpha(), expected.alpha());
+            if (expected.alpha() > 0)
+                QVERIFY2(octest::near(got, expected, 2),
+                         qPrintable(got.name() + " not " + expected.name()));
+        }
     }
 
     void namesNoPicture_data()

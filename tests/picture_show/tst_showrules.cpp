@@ -73,6 +73,60 @@ class TestShowRules : public octest::TestCase {
                                 << "AVIF" << true;
         QTest::newRow("p.Avif") << "p.Avif"
                                 << "Avif" << false;
+        QTest::newRow("p.dng") << "p.dng"
+                               << "dng" << true;
+        QTest::newRow("P.DNG") << "P.DNG"
+                               << "DNG" << true;
+        QTest::newRow("p.Dng") << "p.Dng"
+                               << "Dng" << false;
+        QTest::newRow("p.cr2") << "p.cr2"
+                               << "cr2" << true;
+        QTest::newRow("P.CR2") << "P.CR2"
+                               << "CR2" << true;
+        QTest::newRow("p.Cr2") << "p.Cr2"
+                               << "Cr2" << false;
+        QTest::newRow("p.cr3") << "p.cr3"
+                               << "cr3" << true;
+        QTest::newRow("P.CR3") << "P.CR3"
+                               << "CR3" << true;
+        QTest::newRow("p.Cr3") << "p.Cr3"
+                               << "Cr3" << false;
+        QTest::newRow("p.nef") << "p.nef"
+                               << "nef" << true;
+        QTest::newRow("P.NEF") << "P.NEF"
+                               << "NEF" << true;
+        QTest::newRow("p.Nef") << "p.Nef"
+                               << "Nef" << false;
+        QTest::newRow("p.arw") << "p.arw"
+                               << "arw" << true;
+        QTest::newRow("P.ARW") << "P.ARW"
+                               << "ARW" << true;
+        QTest::newRow("p.Arw") << "p.Arw"
+                               << "Arw" << false;
+        QTest::newRow("p.orf") << "p.orf"
+                               << "orf" << true;
+        QTest::newRow("P.ORF") << "P.ORF"
+                               << "ORF" << true;
+        QTest::newRow("p.Orf") << "p.Orf"
+                               << "Orf" << false;
+        QTest::newRow("p.rw2") << "p.rw2"
+                               << "rw2" << true;
+        QTest::newRow("P.RW2") << "P.RW2"
+                               << "RW2" << true;
+        QTest::newRow("p.Rw2") << "p.Rw2"
+                               << "Rw2" << false;
+        QTest::newRow("p.raf") << "p.raf"
+                               << "raf" << true;
+        QTest::newRow("P.RAF") << "P.RAF"
+                               << "RAF" << true;
+        QTest::newRow("p.Raf") << "p.Raf"
+                               << "Raf" << false;
+        QTest::newRow("p.pef") << "p.pef"
+                               << "pef" << true;
+        QTest::newRow("P.PEF") << "P.PEF"
+                               << "PEF" << true;
+        QTest::newRow("p.Pef") << "p.Pef"
+                               << "Pef" << false;
         QTest::newRow("e.old.png") << "e.old.png"
                                    << "old.png" << false;
         QTest::newRow("png, no dot") << "png"

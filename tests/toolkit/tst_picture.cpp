@@ -117,7 +117,8 @@ void TestPicture::badFiles()
 void TestPicture::furtherTypes()
 {
     const QStringList types = oc::furtherPictureTypes();
-    QCOMPARE(types, QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF", "HEIC", "HEIF", "AVIF"}));
+    QCOMPARE(types, QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF", "HEIC", "HEIF", "AVIF",
+                                 "DNG", "CR2", "CR3", "NEF", "ARW", "ORF", "RW2", "RAF", "PEF"}));
 }
 
 // A file of each further type cut short, or holding no more than its header,

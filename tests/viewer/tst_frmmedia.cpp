@@ -136,7 +136,7 @@ class TestFrmMedia : public octest::TestCase {
         QVERIFY(!(m->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(m->windowFlags() & Qt::WindowMinimizeButtonHint);
         // Bringing up the media framework is left to the first file.
-        QVERIFY(!c.mPlayer->player());
+        QVERIFY(!octest::partIfMade<QMediaPlayer>(c.mPlayer, "player"));
         QVERIFY(!anyMediaPlayerMade());
     }
 
@@ -204,10 +204,12 @@ class TestFrmMedia : public octest::TestCase {
         c.File1->setListIndex(0);
         QCOMPARE(c.mPlayer->FileName(), fullPath(folder(), "a.wav"));
         QCOMPARE(m->windowTitle(), QString("Za Durarer Edezuz   Now Playing a.wav"));
-        QVERIFY(c.mPlayer->player());
-        QCOMPARE(c.mPlayer->player()->source(), QUrl::fromLocalFile(folder() + "/a.wav"));
-        QTRY_COMPARE_WITH_TIMEOUT(c.mPlayer->player()->mediaStatus(), QMediaPlayer::EndOfMedia,
-                                  15000);
+        QVERIFY(octest::partIfMade<QMediaPlayer>(c.mPlayer, "player"));
+        QCOMPARE(octest::partIfMade<QMediaPlayer>(c.mPlayer, "player")->source(),
+                 QUrl::fromLocalFile(folder() + "/a.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            octest::partIfMade<QMediaPlayer>(c.mPlayer, "player")->mediaStatus(),
+            QMediaPlayer::EndOfMedia, 15000);
         QVERIFY(m_windows->boxes().calls().isEmpty());
     }
 
@@ -218,8 +220,9 @@ class TestFrmMedia : public octest::TestCase {
         const Controls c(m);
         QTRY_COMPARE(c.File1->Path(), folder());
         c.File1->setListIndex(c.File1->names().indexOf("long.wav"));
-        QTRY_COMPARE_WITH_TIMEOUT(c.mPlayer->player()->playbackState(), QMediaPlayer::PlayingState,
-                                  15000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            octest::partIfMade<QMediaPlayer>(c.mPlayer, "player")->playbackState(),
+            QMediaPlayer::PlayingState, 15000);
         octest::writeFile(folder() + "/new.mpg", "x");
         const QString caption = m->windowTitle();
 
@@ -227,8 +230,9 @@ class TestFrmMedia : public octest::TestCase {
         QVERIFY(!m->isVisible());
         QVERIFY(Windows::find<Main>()->isVisible());
         QCOMPARE(c.mPlayer->FileName(), QString());
-        QVERIFY(c.mPlayer->player()->source().isEmpty());
-        QCOMPARE(c.mPlayer->player()->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(octest::partIfMade<QMediaPlayer>(c.mPlayer, "player")->source().isEmpty());
+        QCOMPARE(octest::partIfMade<QMediaPlayer>(c.mPlayer, "player")->playbackState(),
+                 QMediaPlayer::StoppedState);
         QVERIFY(c.File1->names().contains("new.mpg")); // the lists read their folders again
         QCOMPARE(m->windowTitle(), caption);
         QVERIFY(Windows::isLoaded<frmMedia>());

@@ -99,7 +99,8 @@ void TestMain::startUp()
     QCOMPARE(c.File1->Path(), m_dir->path());
     QCOMPARE(
         c.File1->Pattern(),
-        QString("*.JPG;*.BMP;*.GIF;*.DIB;*.JPEG;*.PNG;*.WEBP;*.TIF;*.TIFF;*.HEIC;*.HEIF;*.AVIF"));
+        QString("*.JPG;*.BMP;*.GIF;*.DIB;*.JPEG;*.PNG;*.WEBP;*.TIF;*.TIFF;*.HEIC;*.HEIF;*.AVIF;"
+                "*.DNG;*.CR2;*.CR3;*.NEF;*.ARW;*.ORF;*.RW2;*.RAF;*.PEF"));
     QCOMPARE(c.File1->names(), QStringList{"a.jpg"});
     QCOMPARE(c.File1->FileName(), QString());
     QCOMPARE(c.Image1->PictureSizeMode(), 1);
@@ -236,15 +237,16 @@ void TestMain::filters()
     QFETCH(QString, entry);
     QFETCH(QStringList, listed);
     for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png",
-                          "i.WEBP", "j.tif", "k.Tiff", "l.txt", "m.heic", "N.AVIF", "o.Heif"})
+                          "i.WEBP", "j.tif", "k.Tiff", "l.txt", "m.heic", "N.AVIF", "o.Heif",
+                          "p.dng", "Q.NEF", "r.Cr3", "s.raw"})
         octest::writeFile(m_dir->path() + "/" + n, "x");
     Main* m = start();
     const octest::MainControls c(m);
     // At start-up the classic types and the further ones the loader reads;
     // the menu's commands keep to their one type each.
-    QCOMPARE(c.File1->names(),
-             QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png",
-                          "i.WEBP", "j.tif", "k.Tiff", "m.heic", "N.AVIF", "o.Heif"}));
+    QCOMPARE(c.File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg",
+                                            "g.dib", "h.png", "i.WEBP", "j.tif", "k.Tiff", "m.heic",
+                                            "N.AVIF", "o.Heif", "p.dng", "Q.NEF", "r.Cr3"}));
     octest::choose(m, qPrintable(entry));
     QCOMPARE(c.File1->names(), listed);
     // The hidden combo box's click sets its trimmed text as the pattern.

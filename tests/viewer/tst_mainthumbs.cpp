@@ -247,9 +247,16 @@ void TestMainThumbs::fileVanishingMidRunIsPassedOver()
     const octest::MainControls c(m);
     loadFolder(c, dir);
     // Runs in the first yield, while the list still names the file.
-    QTimer::singleShot(0, m, [&] { QFile::remove(dir + "/3.jpg"); });
+    int listedWhenRemoved = 0;
+    QTimer::singleShot(0, m, [&] {
+        QFile::remove(dir + "/3.jpg");
+        listedWhenRemoved = c.File1->ListCount();
+    });
     octest::choose(m, "mnuThumbs");
-    QCOMPARE(c.File1->ListCount(), 4);
+    QCOMPARE(listedWhenRemoved, 4);
+    QCOMPARE(captions(c), (QStringList{"1.jpg", "2.jpg", "4.jpg"}));
+    // The list follows the disk by itself afterwards; the strip keeps its rows.
+    QTRY_COMPARE(c.File1->ListCount(), 3);
     QCOMPARE(captions(c), (QStringList{"1.jpg", "2.jpg", "4.jpg"}));
     QVERIFY(m_windows->boxes().calls().isEmpty());
     QVERIFY(!m_windows->end().ended());

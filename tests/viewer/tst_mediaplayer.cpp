@@ -38,7 +38,8 @@ bool playsThrough(MediaPlayer& p, QSignalSpy& states, QSignalSpy& statuses, bool
     for (const auto& args : states)
         played =
             played || args.at(0).value<QMediaPlayer::PlaybackState>() == QMediaPlayer::PlayingState;
-    return played && p.player()->error() == QMediaPlayer::NoError;
+    return played &&
+           octest::partIfMade<QMediaPlayer>(&p, "player")->error() == QMediaPlayer::NoError;
 }
 
 /// The part of `window` that can be seen, in the coordinates of `top`, one
@@ -70,12 +71,12 @@ class TestMediaPlayer : public octest::TestCase {
     void nothingOfTheFrameworkBeforeTheFirstFile()
     {
         MediaPlayer p;
-        QVERIFY(!p.player());
+        QVERIFY(!octest::partIfMade<QMediaPlayer>(&p, "player"));
         QVERIFY(p.findChildren<QMediaPlayer*>().isEmpty());
         QVERIFY(!octest::control<QToolButton>(&p, "play")->isEnabled());
         p.setFileName(""); // emptying an empty player makes nothing either
         p.setCurrentPosition(-1.0);
-        QVERIFY(!p.player());
+        QVERIFY(!octest::partIfMade<QMediaPlayer>(&p, "player"));
     }
 
     void playsGeneratedFiles_data()
@@ -99,10 +100,13 @@ class TestMediaPlayer : public octest::TestCase {
         p.show();
         p.setFileName(path);
         QCOMPARE(p.FileName(), path);
-        QVERIFY(p.player());
-        const bool playing = p.player()->playbackState() == QMediaPlayer::PlayingState;
-        QSignalSpy states(p.player(), &QMediaPlayer::playbackStateChanged);
-        QSignalSpy statuses(p.player(), &QMediaPlayer::mediaStatusChanged);
+        QVERIFY(octest::partIfMade<QMediaPlayer>(&p, "player"));
+        const bool playing = octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState() ==
+                             QMediaPlayer::PlayingState;
+        QSignalSpy states(octest::partIfMade<QMediaPlayer>(&p, "player"),
+                          &QMediaPlayer::playbackStateChanged);
+        QSignalSpy statuses(octest::partIfMade<QMediaPlayer>(&p, "player"),
+                            &QMediaPlayer::mediaStatusChanged);
         QVERIFY(playsThrough(p, states, statuses, playing));
         QVERIFY(m_boxes->calls().isEmpty());
 
@@ -139,8 +143,10 @@ class TestMediaPlayer : public octest::TestCase {
 
         // Playing goes on with the next file.
         const QString good = octest::writeWav(m_dir.filePath("good.wav"), 200);
-        QSignalSpy states(p.player(), &QMediaPlayer::playbackStateChanged);
-        QSignalSpy statuses(p.player(), &QMediaPlayer::mediaStatusChanged);
+        QSignalSpy states(octest::partIfMade<QMediaPlayer>(&p, "player"),
+                          &QMediaPlayer::playbackStateChanged);
+        QSignalSpy statuses(octest::partIfMade<QMediaPlayer>(&p, "player"),
+                            &QMediaPlayer::mediaStatusChanged);
         p.setFileName(good);
         QVERIFY(playsThrough(p, states, statuses, false));
         QCOMPARE(m_boxes->calls().size(), 1);
@@ -151,13 +157,16 @@ class TestMediaPlayer : public octest::TestCase {
         const QString path = octest::writeWav(m_dir.filePath("long.wav"), 3000);
         MediaPlayer p;
         p.setFileName(path);
-        QTRY_COMPARE_WITH_TIMEOUT(p.player()->playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState(),
+                                  QMediaPlayer::PlayingState, 15000);
         p.setCurrentPosition(-1.0);
-        QCOMPARE(p.player()->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState(),
+                 QMediaPlayer::StoppedState);
         p.setFileName("");
         QCOMPARE(p.FileName(), QString());
-        QVERIFY(p.player()->source().isEmpty());
-        QCOMPARE(p.player()->playbackState(), QMediaPlayer::StoppedState);
+        QVERIFY(octest::partIfMade<QMediaPlayer>(&p, "player")->source().isEmpty());
+        QCOMPARE(octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState(),
+                 QMediaPlayer::StoppedState);
         QVERIFY(!octest::control<QToolButton>(&p, "play")->isEnabled());
         QVERIFY(m_boxes->calls().isEmpty());
     }
@@ -170,17 +179,22 @@ class TestMediaPlayer : public octest::TestCase {
         auto* play = octest::control<QToolButton>(&p, "play");
         auto* stop = octest::control<QToolButton>(&p, "stop");
         p.setFileName(path);
-        QTRY_COMPARE_WITH_TIMEOUT(p.player()->playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState(),
+                                  QMediaPlayer::PlayingState, 15000);
         QVERIFY(play->isEnabled());
         QTest::mouseClick(play, Qt::LeftButton);
-        QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PausedState);
+        QTRY_COMPARE(octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState(),
+                     QMediaPlayer::PausedState);
         QTest::mouseClick(play, Qt::LeftButton);
-        QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PlayingState);
+        QTRY_COMPARE(octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState(),
+                     QMediaPlayer::PlayingState);
         QTest::mouseClick(stop, Qt::LeftButton);
-        QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::StoppedState);
+        QTRY_COMPARE(octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState(),
+                     QMediaPlayer::StoppedState);
         QCOMPARE(p.FileName(), path); // stopped, still holding the file
         QTest::mouseClick(play, Qt::LeftButton);
-        QTRY_COMPARE(p.player()->playbackState(), QMediaPlayer::PlayingState);
+        QTRY_COMPARE(octest::partIfMade<QMediaPlayer>(&p, "player")->playbackState(),
+                     QMediaPlayer::PlayingState);
     }
 
     void damagedMidiHoldsUpNothing_data()
@@ -216,10 +230,14 @@ class TestMediaPlayer : public octest::TestCase {
         }
         if (then == "next") {
             QCOMPARE(p->FileName(), next);
-            QTRY_COMPARE_WITH_TIMEOUT(p->player()->mediaStatus(), QMediaPlayer::EndOfMedia, 15000);
-            QCOMPARE(p->player()->error(), QMediaPlayer::NoError);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                octest::partIfMade<QMediaPlayer>(p.get(), "player")->mediaStatus(),
+                QMediaPlayer::EndOfMedia, 15000);
+            QCOMPARE(octest::partIfMade<QMediaPlayer>(p.get(), "player")->error(),
+                     QMediaPlayer::NoError);
         } else if (then.isEmpty()) {
-            QVERIFY(!p->player() || p->player()->source().isEmpty());
+            QVERIFY(!octest::partIfMade<QMediaPlayer>(p.get(), "player") ||
+                    octest::partIfMade<QMediaPlayer>(p.get(), "player")->source().isEmpty());
             QVERIFY(!octest::control<QToolButton>(p.get(), "play")->isEnabled());
         }
         QVERIFY(m_boxes->calls().isEmpty());
@@ -251,7 +269,8 @@ class TestMediaPlayer : public octest::TestCase {
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         p->setFileName(path);
-        QTRY_COMPARE_WITH_TIMEOUT(p->player()->playbackState(), QMediaPlayer::PlayingState, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(octest::partIfMade<QMediaPlayer>(p, "player")->playbackState(),
+                                  QMediaPlayer::PlayingState, 15000);
 
         // The windows of the host's widgets; any other window below the
         // host's is the one the video is drawn in.

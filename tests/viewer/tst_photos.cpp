@@ -7,6 +7,7 @@
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "rowgeometry.h"
+#include "sixteenbitpng.h"
 #include "testcase.h"
 #include "testsupport.h"
 #include "thumbbrowse.h"
@@ -31,6 +32,7 @@ class TestPhotos : public octest::TestCase {
     void furtherTypesListedAndShown();
     void coloursAsTheProfileSays_data();
     void coloursAsTheProfileSays();
+    void sixteenBitPngWithClearColour();
     void damagedFurtherTypesAreRefused_data();
     void damagedFurtherTypesAreRefused();
     void thumbnailsAtTheScreensOwnPixels();
@@ -208,6 +210,45 @@ void TestPhotos::coloursAsTheProfileSays()
         const QColor got = seen(c.Image1->grab().toImage(), c.Image1->pictureRect());
         QVERIFY2(octest::near(got, expected[i], 3), qPrintable(got.name()));
     }
+    octest::choose(m, "mnuStop");
+}
+
+// A 16-bit RGB PNG with a transparency colour, as libpng writes it: its
+// four colours where they belong in the frame, the strip, the folder show and
+// on the clipboard, and its clear band showing the frame behind it.
+void TestPhotos::sixteenBitPngWithClearColour()
+{
+    QVERIFY(!octest::writeSixteenBitPng(pictures() + "/deep.png", QSize(120, 90)).isEmpty());
+    const QString corners("red green blue yellow");
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), QStringList{"deep.png"});
+    const auto checkFrame = [&] {
+        const QImage frame = c.Image1->grab().toImage();
+        const QRect drawn = c.Image1->pictureRect();
+        QCOMPARE(drawn.size(), QSize(120, 90));
+        QCOMPARE(octest::cornersSeen(frame, drawn), corners);
+        const QColor behind = frame.pixelColor(drawn.left() - 3, drawn.center().y());
+        const QColor band = frame.pixelColor(drawn.center());
+        QVERIFY2(octest::near(band, behind, 1), qPrintable(band.name() + " " + behind.name()));
+    };
+    c.File1->setListIndex(0);
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+    checkFrame();
+
+    octest::choose(m, "mnuCut");
+    const QImage cut = QGuiApplication::clipboard()->image();
+    QCOMPARE(cut.size(), QSize(120, 90));
+    QCOMPARE(octest::cornersSeen(cut, cut.rect()), corners);
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    QCOMPARE(octest::cornersSeen(pane->grab().toImage(), thumbPlace(c, 1)), corners);
+
+    octest::choose(m, "mnuStart");
+    c.Timer2->fire();
+    QCOMPARE(QFileInfo(c.Image1->Picture().sourcePath()).fileName(), QString("deep.png"));
+    checkFrame();
     octest::choose(m, "mnuStop");
 }
 

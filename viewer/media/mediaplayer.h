@@ -36,9 +36,6 @@ class MediaPlayer : public QWidget {
     /// Moves to a position in seconds; a position before the start stops the player.
     void setCurrentPosition(double seconds);
 
-    /// Qt's player; null until the first file was given.
-    QMediaPlayer* player() const { return m_player; }
-
   private:
     void createPlayer();
     /// The player has not yet opened its file (it may never).

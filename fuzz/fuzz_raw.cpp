@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The camera RAW reader plugin through QImageReader, as the strip and the
+// frame ask for pictures: whole, reduced to a thumbnail box, stretched over
+// a row, fitted into the frame. A picture given reduced has the size asked
+// for, a whole one is not empty, a size reported is one libraw can hold,
+// and memory stays within what the run allows (-malloc_limit_mb).
+#include "fuzzsupport.h"
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+
+using ocfuzz::check;
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QGuiApplication app(*argc, *argv);
+    QCoreApplication::addLibraryPath(QStringLiteral(OC_PLUGIN_DIR));
+    // Loads the plugins now, so that their coverage counts from the first input.
+    check(QImageReader::supportedImageFormats().contains("dng"), "no RAW plugin in",
+          QStringLiteral(OC_PLUGIN_DIR));
+    return 0;
+}
+
+namespace {
+
+struct Ask {
+    QSize box;
+    Qt::AspectRatioMode mode;
+};
+// Whole; the cache's normal and large thumbnails; a strip row; the frame.
+const Ask kAsks[] = {{QSize(), Qt::KeepAspectRatio},
+                     {QSize(128, 128), Qt::KeepAspectRatio},
+                     {QSize(256, 256), Qt::KeepAspectRatio},
+                     {QSize(80, 60), Qt::IgnoreAspectRatio},
+                     {QSize(1024, 768), Qt::KeepAspectRatio}};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1) return 0;
+    const Ask ask = kAsks[data[0] % std::size(kAsks)];
+    QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "dng");
+    const QSize full = reader.size();
+    if (full.isValid()) check(full.width() > 0 && full.height() > 0, "an empty size reported");
+    QSize target;
+    if (ask.box.isValid() && full.isValid() &&
+        (full.width() > ask.box.width() || full.height() > ask.box.height())) {
+        target = full.scaled(ask.box, ask.mode).boundedTo(full).expandedTo(QSize(1, 1));
+        reader.setScaledSize(target);
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) return 0;
+    check(full.isValid(), "a picture whose size was not known");
+    if (target.isValid())
+        check(image.size() == target, "a picture of another size than asked",
+              QStringLiteral("%1 x %2 for %3 x %4")
+                  .arg(image.width())
+                  .arg(image.height())
+                  .arg(target.width())
+                  .arg(target.height()));
+    else
+        check(!image.size().isEmpty(), "an empty picture given");
+    return 0;
+}
