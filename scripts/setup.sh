@@ -22,6 +22,7 @@ packages=(
   clang libclang-rt-dev
   colord-data liblcms2-dev libpng-dev
   libraw-dev libjpeg-dev
+  libjxl-dev libjxl-tools
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -49,8 +49,9 @@ bool openRegularFile(QFile& file, const QString& path)
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    // The name stays with the file: the image reader takes the format from
-    // its suffix.
+    // QFile forgets the name once it takes the descriptor (fileName() is
+    // empty after), so an image reader on this file judges the format by
+    // the content alone; a reader that needs the name is told the format.
     file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

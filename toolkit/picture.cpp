@@ -26,9 +26,9 @@ QStringList furtherPictureTypes()
         // Each extension with the reader's name for its format.
         const std::pair<const char*, const char*> known[] = {
             {"JPEG", "jpeg"}, {"PNG", "png"},   {"WEBP", "webp"}, {"TIF", "tiff"}, {"TIFF", "tiff"},
-            {"HEIC", "heic"}, {"HEIF", "heif"}, {"AVIF", "avif"}, {"DNG", "dng"},  {"CR2", "cr2"},
-            {"CR3", "cr3"},   {"NEF", "nef"},   {"ARW", "arw"},   {"ORF", "orf"},  {"RW2", "rw2"},
-            {"RAF", "raf"},   {"PEF", "pef"}};
+            {"HEIC", "heic"}, {"HEIF", "heif"}, {"AVIF", "avif"}, {"JXL", "jxl"},  {"DNG", "dng"},
+            {"CR2", "cr2"},   {"CR3", "cr3"},   {"NEF", "nef"},   {"ARW", "arw"},  {"ORF", "orf"},
+            {"RW2", "rw2"},   {"RAF", "raf"},   {"PEF", "pef"}};
         const QList<QByteArray> readable = QImageReader::supportedImageFormats();
         QStringList out;
         for (const auto& [extension, format] : known)
@@ -99,11 +99,14 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
         const QSize target = drawn == Qt::IgnoreAspectRatio
                                  ? maxShown
                                  : full.scaled(maxShown, Qt::KeepAspectRatio).boundedTo(full);
-        if (format == "heic" || format == "heif" || format == "avif" || isCameraRawFormat(format)) {
+        if (format == "heic" || format == "heif" || format == "avif" || format == "jxl" ||
+            isCameraRawFormat(format)) {
             // Our HEIF reader decodes whole (or an embedded thumbnail that
             // covers the size asked) and scales after, to any size: asking
             // for what is drawn lets a phone's thumbnail serve the strip.
-            // The RAW reader scales the camera's preview the same way.
+            // The RAW reader scales the camera's preview the same way, and
+            // the JPEG XL one its frame, or the frame's DC pass when an
+            // eighth of the picture still covers the size asked.
             const QSize scaled = target.boundedTo(full);
             if (scaled != full) opened.setScaledSize(scaled);
         } else {

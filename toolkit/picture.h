@@ -47,7 +47,7 @@ Picture LoadPicture(const QString& path, QSize maxShown = QSize(),
 
 /// The picture types the loader reads beyond BMP, DIB, JPG and GIF, as
 /// upper-case file extensions in a fixed order (JPEG, PNG, WEBP, TIF, TIFF,
-/// then HEIC, HEIF and AVIF, then the camera RAW types DNG, CR2, CR3, NEF,
+/// then HEIC, HEIF, AVIF and JXL, then the camera RAW types DNG, CR2, CR3, NEF,
 /// ARW, ORF, RW2, RAF and PEF), each only where its reader is installed.
 QStringList furtherPictureTypes();
 

@@ -39,6 +39,13 @@ DngPhoto photo(int orientation, bool jpeg)
     return p;
 }
 
+// A device that cannot seek, as a pipe is.
+class StreamBuffer : public QBuffer {
+  public:
+    using QBuffer::QBuffer;
+    bool isSequential() const override { return true; }
+};
+
 bool isMagenta(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) > 200;
@@ -59,6 +66,8 @@ class TestRawHandler : public octest::TestCase {
     void damaged_data();
     void damaged();
     void jpegNamedAsRawShownByContent();
+    void readFromAStream_data();
+    void readFromAStream();
     void longFileReadInPlace_data();
     void longFileReadInPlace();
     void typeByContent_data();
@@ -231,6 +240,36 @@ void TestRawHandler::jpegNamedAsRawShownByContent()
     QVERIFY(!p.isEmpty());
     QCOMPARE(p.pixelSize(), QSize(64, 48));
     QCOMPARE(allCorners(p.image()), kUpright);
+}
+
+void TestRawHandler::readFromAStream_data()
+{
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("whole") << 0 << true;
+    QTest::newRow("cut by a byte") << 1 << false;
+    QTest::newRow("cut by half") << -2 << false;
+}
+
+// What cannot seek is read into memory, up to the bound, and read from
+// there as a file is.
+void TestRawHandler::readFromAStream()
+{
+    QFETCH(int, cut);
+    QFETCH(bool, shown);
+    QByteArray bytes = octest::dngBytes(photo(6, true));
+    if (cut > 0) bytes.chop(cut);
+    if (cut < 0) bytes.truncate(bytes.size() / -cut);
+    StreamBuffer stream(&bytes);
+    QVERIFY(stream.open(QIODevice::ReadOnly));
+    QImageReader reader(&stream, "dng");
+    reader.setScaledSize(QSize(120, 160));
+    const QImage image = reader.read();
+    QCOMPARE(!image.isNull(), shown);
+    if (shown) {
+        QCOMPARE(image.size(), QSize(120, 160));
+        QCOMPARE(allCorners(image), kUpright);
+    }
 }
 
 void TestRawHandler::longFileReadInPlace_data()

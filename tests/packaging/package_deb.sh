@@ -21,8 +21,8 @@ deb="$work/out/ocellan_${OC_VERSION}_${arch}.deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libqt6widgets6 libqt6multimedia6 libc6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
-    qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins fonts-liberation libheif1 libraw20 libqt6dbus6 \
-    libxcb-screensaver0; do
+    qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins fonts-liberation libheif1 libraw20 libjxl0.7 \
+    libqt6dbus6 libxcb-screensaver0; do
     grep -qw -- "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 # The faces the layouts were checked with, not a choice among fonts.
@@ -42,7 +42,7 @@ fi
 
 dpkg -x "$deb" "$work/root"
 for f in usr/bin/ocellan usr/bin/picturade usr/lib/ocellan/imageformats/libocheif.so \
-    usr/lib/ocellan/imageformats/libocraw.so \
+    usr/lib/ocellan/imageformats/libocraw.so usr/lib/ocellan/imageformats/libocjxl.so \
     usr/share/applications/org.ocellan.Ocellan.desktop \
     usr/share/applications/org.ocellan.Picturade.desktop \
     usr/share/icons/hicolor/scalable/apps/org.ocellan.Ocellan.svg \

@@ -3,6 +3,7 @@
 // pause and resume, the buttons and keys that end it, and its state, which
 // outlives it.
 #include "controls.h"
+#include "dngfile.h"
 #include "editorcontrols.h"
 #include "form1.h"
 #include "form2.h"
@@ -319,6 +320,42 @@ class TestForm2 : public octest::TestCase {
         const QString path = octest::writeHeif(
             m_dir.filePath(coding == octest::HeifCoding::Av1 ? "photo.avif" : "photo.heic"),
             octest::HeifPhoto(pixels, coding, orientation));
+        storePlaylist({path});
+        stored("settings", "showfile", "0");
+        Form2* s = start();
+        Timer1(s)->fire();
+        QVERIFY(Image1(s)->isVisible());
+        const QSize shown = showrules::shownSize(upright, s->client()->size());
+        QCOMPARE(Image1(s)->size(), shown);
+        const QImage shot = s->grab().toImage();
+        QCOMPARE(octest::cornersSeen(shot, QRect(Image1(s)->pos(), shown)),
+                 QString("red green blue yellow"));
+    }
+
+    // A camera's RAW file shows by its embedded preview, upright as the RAW
+    // says, at the camera picture's size or reduced to fit the screen.
+    void rawPhotosShown_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("upright");
+        QTest::addColumn<QSize>("previewUpright");
+        QTest::newRow("dng turned, small") << "photo.dng" << 6 << QSize(96, 64) << QSize(96, 64);
+        QTest::newRow("CR2 name, larger than the screen, smaller preview")
+            << "photo.CR2" << 3 << QSize(1800, 1000) << QSize(450, 250);
+    }
+    void rawPhotosShown()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, orientation);
+        QFETCH(QSize, upright);
+        QFETCH(QSize, previewUpright);
+        octest::DngPhoto photo;
+        photo.orientation = orientation;
+        photo.preview =
+            octest::storedForOrientation(octest::cornersPicture(previewUpright), orientation);
+        photo.sensor = orientation >= 5 ? upright.transposed() : upright;
+        const QString path = octest::writeDng(m_dir.filePath(name), photo);
         storePlaylist({path});
         stored("settings", "showfile", "0");
         Form2* s = start();

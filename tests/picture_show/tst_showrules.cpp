@@ -73,6 +73,12 @@ class TestShowRules : public octest::TestCase {
                                 << "AVIF" << true;
         QTest::newRow("p.Avif") << "p.Avif"
                                 << "Avif" << false;
+        QTest::newRow("p.jxl") << "p.jxl"
+                               << "jxl" << true;
+        QTest::newRow("P.JXL") << "P.JXL"
+                               << "JXL" << true;
+        QTest::newRow("p.Jxl") << "p.Jxl"
+                               << "Jxl" << false;
         QTest::newRow("p.dng") << "p.dng"
                                << "dng" << true;
         QTest::newRow("P.DNG") << "P.DNG"

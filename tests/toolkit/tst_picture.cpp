@@ -117,7 +117,7 @@ void TestPicture::badFiles()
 void TestPicture::furtherTypes()
 {
     const QStringList types = oc::furtherPictureTypes();
-    QCOMPARE(types, QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF", "HEIC", "HEIF", "AVIF",
+    QCOMPARE(types, QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF", "HEIC", "HEIF", "AVIF", "JXL",
                                  "DNG", "CR2", "CR3", "NEF", "ARW", "ORF", "RW2", "RAF", "PEF"}));
 }
 

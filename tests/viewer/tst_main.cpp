@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dirlist.h"
+#include "dngfile.h"
 #include "drivelist.h"
 #include "filelist.h"
 #include "filerenamer.h"
@@ -42,6 +43,8 @@ class TestMain : public octest::TestCase {
     void clickShowsPictureThroughFitRule();
     void heifPicturesListedAndShown_data();
     void heifPicturesListedAndShown();
+    void rawPicturesListedAndShown_data();
+    void rawPicturesListedAndShown();
     void clickOnBadFile_data();
     void clickOnBadFile();
     void truncatedPhotoShowsWhatCouldBeRead();
@@ -99,8 +102,9 @@ void TestMain::startUp()
     QCOMPARE(c.File1->Path(), m_dir->path());
     QCOMPARE(
         c.File1->Pattern(),
-        QString("*.JPG;*.BMP;*.GIF;*.DIB;*.JPEG;*.PNG;*.WEBP;*.TIF;*.TIFF;*.HEIC;*.HEIF;*.AVIF;"
-                "*.DNG;*.CR2;*.CR3;*.NEF;*.ARW;*.ORF;*.RW2;*.RAF;*.PEF"));
+        QString(
+            "*.JPG;*.BMP;*.GIF;*.DIB;*.JPEG;*.PNG;*.WEBP;*.TIF;*.TIFF;*.HEIC;*.HEIF;*.AVIF;*.JXL;"
+            "*.DNG;*.CR2;*.CR3;*.NEF;*.ARW;*.ORF;*.RW2;*.RAF;*.PEF"));
     QCOMPARE(c.File1->names(), QStringList{"a.jpg"});
     QCOMPARE(c.File1->FileName(), QString());
     QCOMPARE(c.Image1->PictureSizeMode(), 1);
@@ -236,17 +240,18 @@ void TestMain::filters()
 {
     QFETCH(QString, entry);
     QFETCH(QStringList, listed);
-    for (const char* n : {"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png",
-                          "i.WEBP", "j.tif", "k.Tiff", "l.txt", "m.heic", "N.AVIF", "o.Heif",
-                          "p.dng", "Q.NEF", "r.Cr3", "s.raw"})
+    for (const char* n : {"a.bmp",  "B.BMP",  "c.Gif", "d.jpg",  "E.JPG", "f.jpeg", "g.dib",
+                          "h.png",  "i.WEBP", "j.tif", "k.Tiff", "l.txt", "m.heic", "N.AVIF",
+                          "o.Heif", "p.dng",  "Q.NEF", "r.Cr3",  "s.raw", "t.JXL",  "u.Jxl"})
         octest::writeFile(m_dir->path() + "/" + n, "x");
     Main* m = start();
     const octest::MainControls c(m);
     // At start-up the classic types and the further ones the loader reads;
     // the menu's commands keep to their one type each.
-    QCOMPARE(c.File1->names(), QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg",
-                                            "g.dib", "h.png", "i.WEBP", "j.tif", "k.Tiff", "m.heic",
-                                            "N.AVIF", "o.Heif", "p.dng", "Q.NEF", "r.Cr3"}));
+    QCOMPARE(c.File1->names(),
+             QStringList({"a.bmp", "B.BMP", "c.Gif", "d.jpg", "E.JPG", "f.jpeg", "g.dib", "h.png",
+                          "i.WEBP", "j.tif", "k.Tiff", "m.heic", "N.AVIF", "o.Heif", "p.dng",
+                          "Q.NEF", "r.Cr3", "t.JXL", "u.Jxl"}));
     octest::choose(m, qPrintable(entry));
     QCOMPARE(c.File1->names(), listed);
     // The hidden combo box's click sets its trimmed text as the pattern.
@@ -299,6 +304,46 @@ void TestMain::heifPicturesListedAndShown()
     const QImage stored =
         octest::storedForOrientation(octest::cornersPicture(upright), orientation);
     octest::writeHeif(m_dir->path() + "/" + name, octest::HeifPhoto(stored, coding, orientation));
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), QStringList{name});
+    c.File1->setListIndex(0);
+    QCOMPARE(c.Image1->PictureSizeMode(), mode);
+    QCOMPARE(c.Image1->Picture().pixelSize(), upright);
+    const QImage shot = c.Image1->grab().toImage();
+    QCOMPARE(octest::cornersSeen(shot, c.Image1->pictureRect()), QString("red green blue yellow"));
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+}
+
+// A camera's RAW file is listed at start-up and shown by its embedded
+// preview, upright as the RAW says, at the camera picture's size through the
+// fit rule.
+void TestMain::rawPicturesListedAndShown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("upright");
+    QTest::addColumn<QSize>("previewUpright");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("dng") << "p.dng" << 1 << QSize(240, 180) << QSize(240, 180) << 0;
+    QTest::newRow("DNG turned") << "P.DNG" << 6 << QSize(180, 240) << QSize(180, 240) << 0;
+    QTest::newRow("larger than the frame, smaller preview")
+        << "p.nef" << 8 << QSize(1200, 1600) << QSize(300, 400) << 3;
+}
+
+void TestMain::rawPicturesListedAndShown()
+{
+    QFETCH(QString, name);
+    QFETCH(int, orientation);
+    QFETCH(QSize, upright);
+    QFETCH(QSize, previewUpright);
+    QFETCH(int, mode);
+    octest::DngPhoto photo;
+    photo.orientation = orientation;
+    photo.preview =
+        octest::storedForOrientation(octest::cornersPicture(previewUpright), orientation);
+    photo.sensor = orientation >= 5 ? upright.transposed() : upright;
+    octest::writeDng(m_dir->path() + "/" + name, photo);
     Main* m = start();
     const octest::MainControls c(m);
     QCOMPARE(c.File1->names(), QStringList{name});

@@ -4,6 +4,8 @@
 // the further picture types listed and shown, their damaged files refused,
 // and the strip's thumbnails kept at the screen's own pixels.
 #include "colourphoto.h"
+#include "dngfile.h"
+#include "jxlphoto.h"
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "rowgeometry.h"
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <optional>
 
@@ -30,9 +33,12 @@ class TestPhotos : public octest::TestCase {
     void uprightInTheFrameAndTheStrip_data();
     void uprightInTheFrameAndTheStrip();
     void furtherTypesListedAndShown();
+    void cameraRawUprightInTheFrameAndTheStrip_data();
+    void cameraRawUprightInTheFrameAndTheStrip();
     void coloursAsTheProfileSays_data();
     void coloursAsTheProfileSays();
     void sixteenBitPngWithClearColour();
+    void jpegXlShownAndThumbnailed();
     void damagedFurtherTypesAreRefused_data();
     void damagedFurtherTypesAreRefused();
     void thumbnailsAtTheScreensOwnPixels();
@@ -137,6 +143,46 @@ void TestPhotos::furtherTypesListedAndShown()
         QCOMPARE(c.tb->entry(i + 1).ThumbCaption, names[i]);
         QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, i + 1)), QString("red green blue yellow"));
     }
+}
+
+void TestPhotos::cameraRawUprightInTheFrameAndTheStrip_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("jpeg");
+    for (int o = 1; o <= 8; ++o) {
+        QTest::addRow("JPEG preview, orientation %d", o) << o << true;
+        QTest::addRow("bitmap preview, orientation %d", o) << o << false;
+    }
+}
+
+// A camera's RAW file, taken each of the eight ways: the frame shows its
+// preview upright at the camera picture's size, and so does its thumbnail.
+void TestPhotos::cameraRawUprightInTheFrameAndTheStrip()
+{
+    QFETCH(int, orientation);
+    QFETCH(bool, jpeg);
+    const QSize upright(800, 480);
+    octest::DngPhoto photo;
+    photo.orientation = orientation;
+    photo.previewAsJpeg = jpeg;
+    photo.preview = octest::storedForOrientation(octest::cornersPicture(upright / 2), orientation);
+    photo.sensor = orientation >= 5 ? upright.transposed() : upright;
+    octest::writeDng(pictures() + "/photo.dng", photo);
+    Main* m = start();
+    const octest::MainControls c(m);
+    c.File1->setListIndex(0);
+    QVERIFY(m_windows->boxes().calls().isEmpty());
+    QCOMPARE(c.Image1->Picture().pixelSize(), upright);
+    QCOMPARE(c.Image1->PictureSizeMode(), 3);
+    const QRect drawn = c.Image1->pictureRect();
+    QVERIFY(drawn.width() > drawn.height());
+    QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), drawn),
+             QString("red green blue yellow"));
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, 1)), QString("red green blue yellow"));
 }
 
 void TestPhotos::coloursAsTheProfileSays_data()
@@ -252,6 +298,53 @@ void TestPhotos::sixteenBitPngWithClearColour()
     octest::choose(m, "mnuStop");
 }
 
+// JPEG XL photos, one made by cjxl and one whose header names a quarter
+// turn, are listed, shown upright in the frame and the strip, and
+// thumbnailed into the shared cache; one cut short is refused in both.
+void TestPhotos::jpegXlShownAndThumbnailed()
+{
+    const QString corners("red green blue yellow");
+    QString error;
+    const QString made = octest::writeJxlWithCjxl(
+        pictures() + "/photo.jxl", octest::cornersPicture(QSize(800, 480)), {}, &error);
+    QVERIFY2(!made.isEmpty(), qPrintable(error));
+    QVERIFY(!octest::writeOrientedJxl(pictures() + "/turned.jxl", 6, QSize(800, 480)).isEmpty());
+    QFile whole(made);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    octest::writeFile(pictures() + "/cut.jxl", whole.readAll().chopped(64));
+    Main* m = start();
+    const octest::MainControls c(m);
+    QCOMPARE(c.File1->names(), (QStringList{"cut.jxl", "photo.jxl", "turned.jxl"}));
+    c.File1->setListIndex(0);
+    QCOMPARE(m_windows->boxes().texts(), QStringList{"Could not find the requested file."});
+    QCOMPARE(c.Image1->Picture().Handle(), 0L);
+    for (int i : {1, 2}) {
+        m_windows->boxes().clear();
+        c.File1->setListIndex(i);
+        QVERIFY(m_windows->boxes().calls().isEmpty());
+        QCOMPARE(c.Image1->Picture().pixelSize(), QSize(800, 480));
+        QCOMPARE(octest::cornersSeen(c.Image1->grab().toImage(), c.Image1->pictureRect()), corners);
+    }
+
+    octest::choose(m, "mnuThumbs");
+    auto* pane = octest::control<oc::ThumbPane>(m, "picThumbPane");
+    const QImage rows = pane->grab().toImage();
+    QCOMPARE(rows.pixelColor(thumbPlace(c, 1).center()), oc::toQColor(oc::SysScrollBar));
+    QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, 2)), corners);
+    QCOMPARE(octest::cornersSeen(rows, thumbPlace(c, 3)), corners);
+    QStringList kept;
+    QDirIterator entries(m_dir->path() + "/cache/thumbnails", {"*.png"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QImage entry(entries.next());
+        if (entries.filePath().contains("/fail/")) continue;
+        kept << QFileInfo(QUrl(entry.text("Thumb::URI")).toLocalFile()).fileName();
+        QCOMPARE(octest::cornersSeen(entry, entry.rect()), corners);
+    }
+    kept.sort();
+    QCOMPARE(kept, (QStringList{"photo.jxl", "turned.jxl"}));
+}
+
 void TestPhotos::damagedFurtherTypesAreRefused_data()
 {
     QTest::addColumn<QString>("name");
@@ -269,6 +362,14 @@ void TestPhotos::damagedFurtherTypesAreRefused_data()
             << name << QByteArray("a letter, not a picture");
     }
     QTest::newRow("bad.jpeg header only") << "bad.jpeg" << octest::jpegBytes(picture).left(20);
+    // A camera RAW cut short keeps its directories and its first small
+    // thumbnail, and loses its preview.
+    octest::DngPhoto raw;
+    raw.preview = picture;
+    const QByteArray dng = octest::dngBytes(raw);
+    QTest::newRow("bad.dng cut short") << "bad.dng" << dng.left(dng.size() - 100);
+    QTest::newRow("bad.DNG header only") << "bad.DNG" << dng.left(16);
+    QTest::newRow("bad.nef of text") << "bad.nef" << QByteArray("a letter, not a picture");
 }
 
 // Clicked, a damaged file of a further type leaves the frame blank with the
