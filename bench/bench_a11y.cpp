@@ -16,6 +16,7 @@
 #include "form1.h"
 #include "main.h"
 #include "program.h"
+#include "thumbbrowse.h"
 #include "window.h"
 #include <QAccessible>
 #include <QAction>
@@ -64,12 +65,18 @@ void makeFiles(const QString& dir, int n, bool pictures)
     }
 }
 
-// One measured fill in this process.
-double child(const QString& what, const QString& dir, const QString& program)
+struct Fill {
+    double ms = -1;
+    int rows = -1;
+};
+
+// One measured fill in this process, with the rows it ended with.
+Fill child(const QString& what, const QString& dir, const QString& program)
 {
     oc::setProgramFolder(program);
     QElapsedTimer t;
-    double ms = 0;
+    Fill fill;
+    double& ms = fill.ms;
     if (what == "addall") {
         oc::setProgramTitle("Picturade");
         Form1* f = oc::Windows::startUp<Form1>();
@@ -82,6 +89,7 @@ double child(const QString& what, const QString& dir, const QString& program)
         QCoreApplication::processEvents();
         list->viewport()->repaint();
         ms = millis(t);
+        fill.rows = list->count();
     } else if (what == "dirfile") {
         oc::setProgramTitle("Ocellan");
         Main* m = oc::Windows::startUp<Main>();
@@ -92,6 +100,7 @@ double child(const QString& what, const QString& dir, const QString& program)
         QCoreApplication::processEvents();
         file1->viewport()->repaint();
         ms = millis(t);
+        fill.rows = file1->ListCount();
     } else if (what == "thumbs") {
         oc::setProgramTitle("Ocellan");
         Main* m = oc::Windows::startUp<Main>();
@@ -101,14 +110,20 @@ double child(const QString& what, const QString& dir, const QString& program)
         m->findChild<QAction*>("mnuThumbs")->trigger();
         QCoreApplication::processEvents();
         ms = millis(t);
+        fill.rows = m->findChild<oc::ThumbBrowse*>()->upperBound();
     }
     oc::Windows::destroyAll();
-    return ms;
+    return fill;
 }
 
+// A run that ends with other than `rows` rows measured another fill: -1.
 double runChild(const QString& what, const QString& dir, const QString& program, bool bridge,
-                const QString& cache)
+                const QString& cache, int rows)
 {
+    // Every run starts from no settings: a playlist stored by the run
+    // before would be restored and grow with each run.
+    const QString config = cache + "/config";
+    QDir(config).removeRecursively();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
@@ -118,7 +133,7 @@ double runChild(const QString& what, const QString& dir, const QString& program,
         env.insert("QT_ACCESSIBILITY", "1");
     }
     env.insert("XDG_CACHE_HOME", cache);
-    env.insert("XDG_CONFIG_HOME", cache + "/config");
+    env.insert("XDG_CONFIG_HOME", config);
     env.insert("QT_QPA_PLATFORM", "xcb");
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {"--child", what, dir, program});
@@ -135,7 +150,14 @@ double runChild(const QString& what, const QString& dir, const QString& program,
     const QList<QByteArray> lines = out.trimmed().split('\n');
     bool ok = false;
     const double ms = lines.isEmpty() ? -1 : lines.last().toDouble(&ok);
-    return ok ? ms : -1;
+    if (!ok) return -1;
+    const QByteArray filled = "rows " + QByteArray::number(rows) + "\n";
+    if (!out.contains(filled)) {
+        std::fprintf(stderr, "bench_a11y: the %s run did not end with %d rows: %s\n",
+                     qPrintable(what), rows, out.constData());
+        return -1;
+    }
+    return ms;
 }
 
 } // namespace
@@ -145,8 +167,9 @@ int main(int argc, char** argv)
     if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) {
         QApplication app(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
-        const double ms = child(argv[2], argv[3], argv[4]);
-        std::printf("bridge %s\n%.3f\n", QAccessible::isActive() ? "on" : "off", ms);
+        const Fill fill = child(argv[2], argv[3], argv[4]);
+        std::printf("bridge %s\nrows %d\n%.3f\n", QAccessible::isActive() ? "on" : "off", fill.rows,
+                    fill.ms);
         return 0;
     }
     QCoreApplication app(argc, argv);
@@ -198,12 +221,18 @@ int main(int argc, char** argv)
         makeFiles(dir, c.files, c.pictures);
         const QString cache = root.path() + "/cache-" + c.what;
         // The thumbnails made once, before any run is timed.
-        runChild(c.what, dir, program, false, cache);
+        runChild(c.what, dir, program, false, cache, c.files);
         std::vector<double> off, on;
         for (int rep = 0; rep < reps; ++rep) {
-            off.push_back(runChild(c.what, dir, program, false, cache));
-            on.push_back(runChild(c.what, dir, program, true, cache));
+            off.push_back(runChild(c.what, dir, program, false, cache, c.files));
+            on.push_back(runChild(c.what, dir, program, true, cache, c.files));
         }
+        for (const std::vector<double>* runs : {&off, &on})
+            for (double ms : *runs)
+                if (ms < 0) {
+                    std::fprintf(stderr, "bench_a11y: %s: a run failed\n", c.title);
+                    return 1;
+                }
         const double a = bench::median(off), b = bench::median(on);
         std::printf("  %-32s off %8.1f ms, on %8.1f ms, ratio %.2f (aim <= 1.5)\n", c.title, a, b,
                     a > 0 ? b / a : 0.0);

@@ -12,6 +12,16 @@ WebBrowser::WebBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(true);
     setOpenExternalLinks(true);
+    // A screen reader names the view by the page it shows, as the page's
+    // title names it for a sighted user; a link followed inside changes it.
+    connect(this, &QTextBrowser::sourceChanged, this, &WebBrowser::nameByPage);
+    nameByPage();
+}
+
+void WebBrowser::nameByPage()
+{
+    const QString title = documentTitle().simplified();
+    setAccessibleName(title.isEmpty() ? QStringLiteral("Page") : title);
 }
 
 void WebBrowser::Navigate(const QString& location)
@@ -32,6 +42,8 @@ void WebBrowser::Navigate(const QString& location)
         reload();
     else
         setSource(url);
+    // Read again, the page may carry another title.
+    nameByPage();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
 }

@@ -24,6 +24,9 @@ class WebBrowser : public QTextBrowser {
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override;
+
+  private:
+    void nameByPage();
 };
 
 } // namespace oc

@@ -2,6 +2,7 @@
 // Ocellan: the picture viewer.
 #include "commandline.h"
 #include "main.h"
+#include "ocellanversion.h"
 #include "program.h"
 #include "xdgdirs.h"
 #include <QApplication>
@@ -26,15 +27,7 @@ int main(int argc, char** argv)
     // Windows decide themselves when the program ends (hidden windows stay loaded).
     QApplication::setQuitOnLastWindowClosed(false);
     oc::setProgramTitle("Ocellan");
-    oc::VersionInfo v;
-    v.major = 1;
-    v.minor = 0;
-    v.revision = 0;
-    v.comments = "With this program you can work and edit graphics images.";
-    // The licence shares the notice's first line: the label has room for three.
-    v.copyright = QString::fromUtf8("\u00A9 2026 The Ocellan developers, GPL-3.0-or-later");
-    v.trademarks = "Ocellan and Tessarel are names of the Ocellan developers.";
-    oc::setProgramVersion(v);
+    oc::setProgramVersion(ocellanVersionInfo());
     Main* main = oc::Windows::startUp<Main>();
     const QStringList& paths = commandLine.paths();
     const QByteArrayList& given = commandLine.pathBytes();

@@ -2,12 +2,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds, over AT-SPI with the accessibility bridge on:
 # every control of every window of both programs named (by the label beside
-# it, or by its purpose), folder names without the tree's blanks, the frame
-# describing its picture, and the strip's rows as items named by caption,
-# size and date, whose press shows the row's picture as a click does.
+# it, or by its purpose), help's page view by the page's title, folder names
+# without the tree's blanks, the frame describing its picture, and the
+# strip's rows as items named by caption, size and date, whose press shows
+# the row's picture as a click does.
 # Runs on a session bus of its own, where the accessibility bus starts.
+# The accessibility bus keeps its socket in the runtime folder, or without
+# one in the user's cache folder, where runs side by side would share it and
+# one run's end would take it from another: each run gets a folder of its own.
 if [ -z "${OC_E2E_SESSION:-}" ]; then
-    OC_E2E_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+    runtime=$(mktemp -d)
+    status=0
+    XDG_RUNTIME_DIR=$runtime OC_E2E_SESSION=1 dbus-run-session -- bash "$0" "$@" || status=$?
+    rm -rf "$runtime"
+    exit "$status"
 fi
 source "$OC_E2E_LIB"
 command -v /usr/bin/python3 >/dev/null && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
@@ -40,7 +48,7 @@ walk strip Ocellan 4 || e2e_fail "the strip's rows"
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+h
 e2e_wait_window "^Ocellan Help$" >/dev/null || e2e_fail "no help window"
-walk check Ocellan "Ocellan Help" || e2e_fail "the help window"
+walk check Ocellan "Ocellan Help" "label=Ocellan Help" || e2e_fail "the help window"
 xdotool windowfocus --sync "$main"
 xdotool key alt+h
 sleep 0.3

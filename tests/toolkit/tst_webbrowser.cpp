@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser control: a page read afresh on each navigation and shown from
 // its top, local links followed inside it, and an unreadable page shown as
-// the browser's own "cannot be displayed" page.
+// the browser's own "cannot be displayed" page; a screen reader hears the
+// view named by the page's title.
 #include "testcase.h"
 #include "testsupport.h"
 #include "webbrowser.h"
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +77,55 @@ class TestWebBrowser : public octest::TestCase {
         QTest::keyClick(&b, Qt::Key_Tab);
         QTest::keyClick(&b, Qt::Key_Return);
         QVERIFY2(b.toPlainText().contains(dir.filePath("gone.htm")), qPrintable(b.toPlainText()));
+    }
+
+    void theViewIsNamedByItsPage_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a page with a title")
+            << QByteArray("<html><head><title>Ocellan  Help</title></head><body>x</body></html>")
+            << "Ocellan Help";
+        QTest::newRow("a page without one") << QByteArray("<p>no title</p>") << "Page";
+        QTest::newRow("a page that cannot be read") << QByteArray() << "Cannot find the page";
+    }
+    void theViewIsNamedByItsPage()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("page.htm");
+        if (!page.isEmpty()) octest::writeFile(file, page);
+        oc::WebBrowser b;
+        b.show();
+        b.Navigate(file);
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&b);
+        QVERIFY(view);
+        QCOMPARE(view->text(QAccessible::Name), name);
+    }
+
+    void aLinkFollowedRenamesTheView()
+    {
+        QTemporaryDir dir;
+        octest::writeFile(dir.filePath("a.htm"),
+                          "<html><head><title>Contents</title></head><a href=\"b.htm\">b</a>");
+        octest::writeFile(dir.filePath("b.htm"),
+                          "<html><head><title>File menu</title></head><p>B</p>");
+        oc::WebBrowser b;
+        b.show();
+        b.setFocus();
+        b.Navigate(dir.filePath("a.htm"));
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&b);
+        QCOMPARE(view->text(QAccessible::Name), QString("Contents"));
+        QTest::keyClick(&b, Qt::Key_Tab);
+        QTest::keyClick(&b, Qt::Key_Return);
+        QCOMPARE(b.toPlainText(), QString("B"));
+        QCOMPARE(view->text(QAccessible::Name), QString("File menu"));
+        // The same page read again after it changed on disk.
+        octest::writeFile(dir.filePath("b.htm"),
+                          "<html><head><title>Shortcut keys</title></head><p>B</p>");
+        b.Navigate(dir.filePath("b.htm"));
+        QCOMPARE(view->text(QAccessible::Name), QString("Shortcut keys"));
     }
 
     void aPageInTheRootFolderIsAFileNotAHost()

@@ -12,6 +12,7 @@
 #include "frmbrowser.h"
 #include "frmmedia.h"
 #include "main.h"
+#include "ocellanversion.h"
 #include "program.h"
 #include "services.h"
 #include "testcase.h"
@@ -134,6 +135,8 @@ class TestCaptions : public octest::TestCase {
         QDir().mkpath(m_dir.path() + "/program/images");
         octest::writePicture(m_dir.path() + "/program/images/Lab.jpg", 64, 48, Qt::yellow);
         oc::setProgramFolder(m_dir.path() + "/program");
+        // The About box with the texts the program gives it: its longest lines.
+        oc::setProgramVersion(ocellanVersionInfo());
         // A folder of 17 pictures, as the renamer's counts show it.
         QDir().mkpath(m_dir.path() + "/photos");
         for (int i = 1; i <= 17; ++i)

@@ -13,6 +13,7 @@
 #include "frmbrowser.h"
 #include "frmmedia.h"
 #include "main.h"
+#include "ocellanversion.h"
 #include "program.h"
 #include "services.h"
 #include "syscolor.h"
@@ -160,12 +161,7 @@ class TestContrast : public octest::TestCase {
         QDir().mkpath(m_dir.path() + "/program/sub");
         oc::setProgramFolder(m_dir.path() + "/program");
         // The About box's texts, as the program gives them.
-        oc::VersionInfo v;
-        v.major = 1;
-        v.comments = "With this program you can work and edit graphics images.";
-        v.copyright = QString::fromUtf8("\u00A9 2026 The Ocellan developers, GPL-3.0-or-later");
-        v.trademarks = "Ocellan and Tessarel are names of the Ocellan developers.";
-        oc::setProgramVersion(v);
+        oc::setProgramVersion(ocellanVersionInfo());
     }
     void init()
     {
