@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "dirlist.h"
 #include "drivelist.h"
+#include "filedrag.h"
 #include "filelist.h"
 #include "form2.h"
 #include "layouttable.h"
@@ -14,11 +15,16 @@
 #include "showstore.h"
 #include "twips.h"
 #include "volumes.h"
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 
 // The window keeps no state of its own beyond what its controls show.
 struct Form1::Private {
@@ -101,10 +107,104 @@ Form1::Form1() : d(std::make_unique<Private>())
     d->Image1->setAccessibleName("Picture");
     d->Image2->setAccessibleName("Badge");
 
+    setAcceptDrops(true);
+    d->List1->setAcceptDrops(true);
+    d->List1->viewport()->setAcceptDrops(true);
+    d->List1->viewport()->installEventFilter(this);
     connectEvents();
 }
 
 Form1::~Form1() = default;
+
+namespace {
+bool isFolderDrop(const QStringList& paths)
+{
+    return !paths.isEmpty() && QFileInfo(paths.first()).isDir();
+}
+
+bool isPlaylistFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && showrules::isPlaylistPicture(fi.fileName());
+}
+
+// What the playlist takes: a folder to open, or a picture to add.
+bool playlistTakes(const QStringList& paths)
+{
+    return isFolderDrop(paths) || std::any_of(paths.cbegin(), paths.cend(), isPlaylistFile);
+}
+} // namespace
+
+void Form1::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (isFolderDrop(oc::droppedPaths(e->mimeData()))) oc::takeAsCopy(e);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (isFolderDrop(oc::droppedPaths(e->mimeData()))) oc::takeAsCopy(e);
+}
+
+void Form1::dropEvent(QDropEvent* e)
+{
+    const QStringList paths = oc::droppedPaths(e->mimeData());
+    if (!isFolderDrop(paths) || !oc::takeAsCopy(e)) return;
+    d->Dir1->setPath(paths.first());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != d->List1->viewport()) return oc::Window::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(e);
+        if (playlistTakes(oc::droppedPaths(drag->mimeData())))
+            oc::takeAsCopy(drag);
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(e);
+        const QStringList paths = oc::droppedPaths(drop->mimeData());
+        if (!playlistTakes(paths) || !oc::takeAsCopy(drop)) return true;
+        // A folder dropped here opens in the lists, as anywhere on the editor.
+        if (isFolderDrop(paths))
+            d->Dir1->setPath(paths.first());
+        else
+            AddDroppedPictures(paths);
+        return true;
+    }
+    default:
+        return oc::Window::eventFilter(watched, e);
+    }
+}
+
+void Form1::AddDroppedPictures(const QStringList& paths)
+{
+    // In the order dropped, and only the names Add All would take.
+    QStringList added;
+    for (const QString& path : paths)
+        if (isPlaylistFile(path)) added.append(QDir::cleanPath(path));
+    if (added.isEmpty()) return;
+    const ShowStore::Command command;
+    // As with Add All: what another editor wrote meanwhile is listed first,
+    // so that the new entries are numbered after it.
+    if (ShowStore::changedElsewhere()) {
+        d->List1->clear();
+        ListStoredEntries();
+    }
+    AppendEntries(added);
+}
+
+void Form1::AppendEntries(const QStringList& added)
+{
+    const int listed = d->List1->count();
+    d->List1->addItems(added);
+    for (int k = 0; k < int(added.size()); ++k)
+        ShowStore::appendEntry(listed + k + 1, added[k]);
+}
 
 bool Form1::showsFileName() const
 {
@@ -192,10 +292,7 @@ void Form1::Command6Click()
         const QString name = d->File1->List(i);
         if (showrules::isPlaylistPicture(name)) added.append(oc::fullPath(d->File1->Path(), name));
     }
-    const int listed = d->List1->count();
-    d->List1->addItems(added);
-    for (int k = 0; k < int(added.size()); ++k)
-        ShowStore::appendEntry(listed + k + 1, added[k]);
+    AppendEntries(added);
     if (n > 0) d->File1->setListIndex(n - 1);
 }
 

@@ -20,8 +20,19 @@ class Form1 : public oc::Window {
     /// unticked, so a greyed box names them too.
     bool showsFileName() const;
 
+  protected:
+    /// A folder dropped on the editor opens in its lists.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    /// Pictures dropped on the playlist are added to it, as Add All adds them.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
   private:
     void connectEvents();
+    void AddDroppedPictures(const QStringList& paths);
+    /// The playlist's new entries, numbered after the list's own.
+    void AppendEntries(const QStringList& added);
     void Drive1Change();
     void Dir1Change();
     void Command6Click();

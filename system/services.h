@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QDrag;
 class QPrinter;
 
 namespace oc {
@@ -36,6 +37,9 @@ struct Services {
     std::function<void(int exitCode)> endProgram;
     /// Runs when the last window has gone (real: the event loop ends).
     std::function<void()> lastWindowGone;
+    /// Carries a drag out, offering those actions, to whatever takes it and
+    /// answers the action taken (real: the desktop's drag and drop, QDrag::exec).
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions offered)> drag;
 };
 
 /// The one set of services the process uses.

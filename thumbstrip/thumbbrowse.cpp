@@ -3,6 +3,7 @@
 #include "bmpheader.h"
 #include "decodeahead.h"
 #include "events.h"
+#include "filedrag.h"
 #include "formats.h"
 #include "picture.h"
 #include "rowgeometry.h"
@@ -12,8 +13,10 @@
 #include "thumbpane.h"
 #include "twips.h"
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -418,12 +421,50 @@ bool ThumbBrowse::eventFilter(QObject* watched, QEvent* e)
         showRowTip(*static_cast<QHelpEvent*>(e));
         return true;
     }
+    if (watched == picThumbPane && dragOut(e)) return true;
     // The wheel over the rows scrolls them, as the scroll bar would.
     if (watched == picThumbPane && e->type() == QEvent::Wheel && VScroll->isVisible()) {
         QCoreApplication::sendEvent(VScroll, e);
         return true;
     }
     return QWidget::eventFilter(watched, e);
+}
+
+bool ThumbBrowse::dragOut(QEvent* e)
+{
+    // The pane's own events run as before; a drag starts only once the
+    // pointer has moved the desktop's drag distance with the left button held.
+    if (e->type() == QEvent::MouseButtonPress) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const std::int64_t r = std::int64_t(m_ThumbHeight) + m_ThumbBorder;
+        m_dragRow = m->button() == Qt::LeftButton
+                        ? RowGeometry::hitTest(m->position().y(), r, upperBound())
+                        : -1;
+        m_dragFrom = m->position().toPoint();
+        return false;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        m_dragRow = -1;
+        return false;
+    }
+    if (e->type() != QEvent::MouseMove || m_dragRow < 1) return false;
+    const auto* m = static_cast<QMouseEvent*>(e);
+    if (!(m->buttons() & Qt::LeftButton)) {
+        m_dragRow = -1;
+        return false;
+    }
+    // Past the distance, as the file lists count it.
+    if ((m->position().toPoint() - m_dragFrom).manhattanLength() <=
+        QApplication::startDragDistance())
+        return false;
+    const QString path = entry(int(m_dragRow)).ThumbPath;
+    m_dragRow = -1;
+    // The move is the pane's all the same (its MouseMove), before the drag
+    // takes the pointer; with no row held, it passes this filter.
+    QPointer<ThumbBrowse> alive(this);
+    QCoreApplication::sendEvent(picThumbPane, e);
+    if (alive) offerFiles(picThumbPane, {path});
+    return true;
 }
 
 void ThumbBrowse::showRowTip(const QHelpEvent& e)

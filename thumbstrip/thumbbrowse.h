@@ -150,6 +150,8 @@ class ThumbBrowse : public QWidget {
     void announceRows();
 
     void showRowTip(const QHelpEvent& e);
+    /// Follows a press and the moves after it; true when a drag went out.
+    bool dragOut(QEvent* e);
     void picThumbPaneMouseUp(MouseArgs* e);
     void VScrollChange();
 
@@ -171,6 +173,10 @@ class ThumbBrowse : public QWidget {
     DecodeAhead* m_ahead = nullptr;
     std::uint64_t m_clsCount = 0;
     QTimer m_scrollRedraw;
+    /// Where the left button went down on a row, for a drag out of it; the
+    /// row is -1 when no drag can start.
+    QPoint m_dragFrom;
+    std::int64_t m_dragRow = -1;
 };
 
 } // namespace oc

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filelist.h"
 #include "collation.h"
+#include "filedrag.h"
 #include "folderlisting.h"
 #include "folderwatch.h"
 #include "inputcodes.h"
@@ -223,6 +224,10 @@ FileList::FileList(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     oneColumnKeys(this);
+    // A drag starts once the pointer has moved the desktop's drag distance
+    // with the button held; a click stays a click.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     m_patterns = splitPattern(m_pattern);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &FileList::onCurrentChanged);
@@ -490,6 +495,8 @@ void FileList::onCurrentChanged()
 
 void FileList::mousePressEvent(QMouseEvent* e)
 {
+    // Only the left button drags an entry out.
+    setDragEnabled(e->button() == Qt::LeftButton);
     m_pressRow = ListIndex();
     QListView::mousePressEvent(e);
 }
@@ -509,6 +516,16 @@ void FileList::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QListView::mouseDoubleClickEvent(e);
     Q_EMIT DblClick();
+}
+
+void FileList::startDrag(Qt::DropActions)
+{
+    QStringList paths;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    for (const QModelIndex& row : rows)
+        paths.append(m_path == "/" ? "/" + m_names.value(row.row())
+                                   : m_path + "/" + m_names.value(row.row()));
+    offerFiles(this, paths);
 }
 
 bool FileList::nameIsCut(const QModelIndex& index) const

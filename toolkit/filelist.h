@@ -90,6 +90,8 @@ class FileList : public QListView {
     void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    /// An entry dragged out offers its file (the selected ones in a list of many).
+    void startDrag(Qt::DropActions supportedActions) override;
 
   private:
     /// Whether the entry's name runs past what the list shows of it.

@@ -61,6 +61,7 @@ Main::Main() : d(std::make_unique<Private>())
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFirstShowMaximized(true);
+    setAcceptDrops(true);
     createMenus();
     createControls();
     setClientSizeTwips(11880, 8310, false);

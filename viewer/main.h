@@ -36,6 +36,11 @@ class Main : public oc::Window {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    /// A picture or folder dropped on the window opens as openPath opens it
+    /// (of several, the first); what is not a local file is refused.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
   private:
     struct Private;

@@ -2,10 +2,13 @@
 // Opening the path that the command line names.
 #include "dirlist.h"
 #include "fileaccess.h"
+#include "filedrag.h"
 #include "filelist.h"
 #include "main_p.h"
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -76,4 +79,24 @@ QString Main::openPath(const QString& path)
     d->File1->setListIndex(index);
     d->decodeAfterPaint = false;
     return {};
+}
+
+void Main::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!oc::droppedPaths(e->mimeData()).isEmpty()) oc::takeAsCopy(e);
+}
+
+void Main::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!oc::droppedPaths(e->mimeData()).isEmpty()) oc::takeAsCopy(e);
+}
+
+void Main::dropEvent(QDropEvent* e)
+{
+    const QStringList paths = oc::droppedPaths(e->mimeData());
+    if (paths.isEmpty() || !oc::takeAsCopy(e)) return;
+    // As with several paths on the command line, the first one opens.
+    // What cannot be opened leaves the lists as they are, as on the command
+    // line; there is no terminal to say why.
+    openPath(paths.first());
 }

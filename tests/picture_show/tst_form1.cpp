@@ -2,6 +2,7 @@
 // The playlist editor: its load step, Add All, Clear List, Set Timer, the two
 // options, the drive change, Start, Quit and the close box.
 #include "controls.h"
+#include "dragdrop.h"
 #include "editorcontrols.h"
 #include "form1.h"
 #include "form2.h"
@@ -395,6 +396,67 @@ class TestForm1 : public octest::TestCase {
         QVERIFY(!oc::Windows::isLoaded<Form1>());
         QCOMPARE(m_windows->lastWindowGone(), 1);
         QVERIFY(!m_windows->end().ended());
+    }
+
+    // Pictures dropped on the playlist are added as Add All adds them, in
+    // the order dropped; a folder dropped anywhere on the editor opens in its
+    // lists; anything else is refused without a word.
+    void dropOnTheEditor_data()
+    {
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QString>("folder"); // "" for the folder shown before
+        const QStringList none;
+        QTest::newRow("pictures on the playlist")
+            << "List1" << QStringList{"@/b.JPG", "@/notes.txt", "@/c.Jpg", "@/a.jpg"} << true
+            << QStringList{"@/b.JPG", "@/a.jpg"} << "";
+        QTest::newRow("a folder on the playlist")
+            << "List1" << QStringList{"@/sub", "@/a.jpg"} << true << none << "@/sub";
+        QTest::newRow("a folder on the picture")
+            << "Image1" << QStringList{"@/sub"} << true << none << "@/sub";
+        QTest::newRow("a picture beside the playlist")
+            << "Image1" << QStringList{"@/a.jpg"} << false << none << "";
+        QTest::newRow("only names Add All leaves")
+            << "List1" << QStringList{"@/notes.txt", "@/c.Jpg"} << false << none << "";
+        QTest::newRow("a picture that is gone")
+            << "List1" << QStringList{"@/gone.jpg"} << false << none << "";
+        QTest::newRow("a picture on the web")
+            << "List1" << QStringList{"https://example.org/a.jpg"} << false << none << "";
+    }
+    void dropOnTheEditor()
+    {
+        QFETCH(QString, over);
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, added);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        for (const char* name : {"a.jpg", "b.JPG", "c.Jpg", "notes.txt"})
+            octest::writeFile(dir.filePath(name), "x");
+        QDir(dir.path()).mkdir("sub");
+        storePlaylist({"/p/one.jpg"});
+        Form1* f = oc::Windows::startUp<Form1>();
+        const QString before = Dir1(f)->Path();
+        QList<QUrl> urls;
+        for (QString d : dropped)
+            urls.append(d.startsWith("@") ? QUrl::fromLocalFile(d.replace("@", dir.path()))
+                                          : QUrl(d));
+        QFETCH(bool, taken);
+        // Shift held: the desktop proposes a move, and a copy is taken all the same.
+        QCOMPARE(octest::dropOn(f, octest::control(f, qPrintable(over)), *octest::urlsData(urls),
+                                Qt::ShiftModifier),
+                 taken ? Qt::CopyAction : Qt::IgnoreAction);
+        QStringList expected{"/p/one.jpg"};
+        for (QString a : added)
+            expected.append(a.replace("@", dir.path()));
+        QCOMPARE(items(List1(f)), expected);
+        QCOMPARE(readBack("pictures", "HowMany"), QString::number(expected.size()));
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(readBack("pictures", QString::number(i + 1)), expected[i]);
+        QCOMPARE(Dir1(f)->Path(), folder.isEmpty() ? before : folder.replace("@", dir.path()));
+        QCOMPARE(File1(f)->Path(), Dir1(f)->Path());
+        QCOMPARE(m_windows->boxes().texts(), QStringList());
     }
 
   private:

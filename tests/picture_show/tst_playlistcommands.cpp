@@ -4,6 +4,7 @@
 // what a program stopped in the middle of one leaves on disk.
 #include "controls.h"
 #include "dirlist.h"
+#include "dragdrop.h"
 #include "editorcontrols.h"
 #include "form1.h"
 #include "program.h"
@@ -209,6 +210,7 @@ class TestPlaylistCommands : public octest::TestCase {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("manyKeys");
         QTest::newRow("Add All") << "Command6" << true;
+        QTest::newRow("pictures dropped on the playlist") << "drop" << true;
         QTest::newRow("Clear List") << "Command4" << true;
         QTest::newRow("Set Timer") << "Command3" << false;
         QTest::newRow("show-file box") << "Check1" << false;
@@ -234,8 +236,18 @@ class TestPlaylistCommands : public octest::TestCase {
             before = now;
         });
         const QByteArray atStart = before;
-        octest::control<QAbstractButton>(f, qPrintable(command))->click();
+        Qt::DropAction dropTaken = Qt::IgnoreAction;
+        if (command == "drop") {
+            QStringList dropped;
+            for (int i = 20; i >= 1; --i)
+                dropped.append(picturePath(folder.path(), i));
+            dropTaken = octest::dropOn(f, octest::control<QListWidget>(f, "List1"),
+                                       *octest::filesData(dropped));
+        } else {
+            octest::control<QAbstractButton>(f, qPrintable(command))->click();
+        }
         ShowStore::setAccessObserver({});
+        QCOMPARE(dropTaken, command == "drop" ? Qt::CopyAction : Qt::IgnoreAction);
         QVERIFY(!changedAtWrite.isEmpty());
         if (manyKeys) {
             QVERIFY(changedAtWrite.size() > 2);

@@ -4,6 +4,7 @@
 #include "dirlist.h"
 #include "drivelist.h"
 #include "events.h"
+#include "filedrag.h"
 #include "filelist.h"
 #include "icons.h"
 #include "layouttable.h"
@@ -16,12 +17,15 @@
 #include "volumes.h"
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -105,6 +109,7 @@ FileRenamer::FileRenamer() : d(std::make_unique<Private>())
     createMenus();
     createControls();
     setClientSizeTwips(7320, 5580, true);
+    setAcceptDrops(true);
     connectEvents();
 }
 
@@ -444,4 +449,30 @@ void FileRenamer::mnuViewerClick()
 {
     Hide();
     Windows::get<Main>()->Show();
+}
+
+namespace {
+// The folder a drop carries first, or "".
+QString droppedFolder(const QMimeData* mime)
+{
+    const QStringList paths = droppedPaths(mime);
+    return !paths.isEmpty() && QFileInfo(paths.first()).isDir() ? paths.first() : QString();
+}
+} // namespace
+
+void FileRenamer::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!droppedFolder(e->mimeData()).isEmpty()) takeAsCopy(e);
+}
+
+void FileRenamer::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!droppedFolder(e->mimeData()).isEmpty()) takeAsCopy(e);
+}
+
+void FileRenamer::dropEvent(QDropEvent* e)
+{
+    const QString folder = droppedFolder(e->mimeData());
+    if (folder.isEmpty() || !takeAsCopy(e)) return;
+    d->Dir1->setPath(folder);
 }

@@ -30,6 +30,10 @@ class FileRenamer : public oc::Window {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// A folder dropped on the window opens in its lists.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
   private:
     struct Private;
