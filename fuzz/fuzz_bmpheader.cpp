@@ -35,12 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               head.Colors == h.Colors,
           "a fact taken from past the first 150 bytes");
 
-    // Qt reads a header of any other length as the 12-byte one; the 16 to 64
-    // byte OS/2 2.x headers hold 32-bit sizes, so only these lengths compare.
+    // Qt's reader knows the 12, 40, 64, 108 and 124-byte headers and reads a
+    // header of any other length (the 52 and 56-byte ones too) as the 12-byte
+    // one, with 16-bit sizes: only these lengths compare.
     const std::uint32_t length =
         bytes.size() >= 18 ? qFromLittleEndian<quint32>(bytes.constData() + 14) : 0;
-    const bool qtAgrees = length == 12 || length == 40 || length == 52 || length == 56 ||
-                          length == 64 || length == 108 || length == 124;
+    const bool qtAgrees =
+        length == 12 || length == 40 || length == 64 || length == 108 || length == 124;
     // And Qt reads the 12-byte header's sizes as signed 16-bit numbers.
     const bool signedCore = length == 12 && (h.Width > 32767 || h.Height > 32767);
     if (qtAgrees && !signedCore && h.Width > 0 && h.Height > 0) {

@@ -106,17 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // As the next runs find it: the value is still there, and the store's
-    // own file is not copied again. (Qt writes a key "1/k" of [General] as
-    // "1\k" there and reads it back as "k" of [1], so a file that held such
-    // a key settles one rewrite later: one more copy, then none.)
-    touch(file);
-    check(oc::ReadSetting(kApp, "ocfuzz", "value") == value, "a value lost on the next run", value);
-    oc::WriteSetting(kApp, "ocfuzz", "again", value);
-    const qsizetype settled = copies(file).size();
-    check(settled <= kept.size() + 1, "the store's own file copied as unreadable twice");
-    touch(file);
-    oc::WriteSetting(kApp, "ocfuzz", "again", value + 'x');
-    check(copies(file).size() == settled, "the store's own file copied as unreadable");
+    // own file is never copied, however often it is written again.
+    for (int run = 0; run < 3; ++run) {
+        touch(file);
+        check(oc::ReadSetting(kApp, "ocfuzz", "value") == value, "a value lost on a later run",
+              value);
+        oc::WriteSetting(kApp, "ocfuzz", "again", value + QString(run, 'x'));
+        check(copies(file).size() == kept.size(), "the store's own file copied as unreadable");
+    }
     check(oc::ReadSetting(kApp, "ocfuzz", "value") == value, "a value lost on a later run", value);
     return 0;
 }

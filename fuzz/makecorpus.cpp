@@ -99,11 +99,15 @@ void heifSeeds()
 {
     using octest::HeifCoding;
     using octest::HeifPhoto;
-    // The first byte picks the size asked for (whole, 128, 256, a row, the frame).
+    // The first byte picks the size asked for (whole, 128, 256, a row, the
+    // frame), through QImageReader or, with its top bit, through the
+    // programs' loader (where a sixth choice is a part of the picture).
     std::uint8_t ask = 0;
     const auto add = [&](const QByteArray& file) {
         if (file.isEmpty()) qFatal("libheif could not code a seed");
-        seed("fuzz_heif", char(ask++ % 5) + file);
+        seed("fuzz_heif", char(ask % 5) + file);
+        seed("fuzz_heif", char(0x80 | ask % 6) + file);
+        ++ask;
     };
     for (const HeifCoding coding : {HeifCoding::Hevc, HeifCoding::Av1}) {
         add(octest::heifBytes(HeifPhoto(octest::cornersPicture({64, 48}), coding)));
@@ -116,12 +120,90 @@ void heifSeeds()
         withThumbnail.thumbnail = octest::cornersPicture({320, 240});
         withThumbnail.thumbnailBox = 80;
         add(octest::heifBytes(withThumbnail));
+        // Turns and mirrors listed before the codec's property, which the
+        // reader applies itself.
+        for (const int turn : {2, 5, 6, 8}) {
+            HeifPhoto first(octest::cornersPicture({40, 24}), coding, turn);
+            first.transformsFirst = true;
+            add(octest::heifBytes(first));
+        }
     }
     QImage tile(64, 64, QImage::Format_RGB32);
     tile.fill(Qt::blue);
     add(octest::heifGridBytes(tile, 2, 2));
     add(octest::heifGridBytes(tile, 3, 1));
     add(octest::heifGridBytes(tile, 16, 16));
+}
+
+// The meta box of a HEIF file, found among its top-level boxes.
+QByteArray metaOf(const QByteArray& file)
+{
+    for (qsizetype at = 0; at + 8 <= file.size();) {
+        const qsizetype size = qFromBigEndian<quint32>(file.constData() + at);
+        if (size < 8 || at + size > file.size()) break;
+        if (file.mid(at + 4, 4) == "meta") return file.mid(at, size);
+        at += size;
+    }
+    qFatal("a seed without a meta box");
+}
+
+QByteArray box(const char* type, const QByteArray& body)
+{
+    return be32(std::int32_t(body.size() + 8)) + type + body;
+}
+QByteArray fullBox(const char* type, const QByteArray& body)
+{
+    return box(type, be32(0) + body);
+}
+
+void heifPropertySeeds()
+{
+    using octest::HeifPhoto;
+    // The first byte names the item; libheif numbers the primary picture 1.
+    const auto add = [](char item, const QByteArray& meta) { seed("fuzz_heifprops", item + meta); };
+    for (const int turn : {1, 3, 6, 7}) {
+        for (const bool first : {false, true}) {
+            HeifPhoto photo(octest::cornersPicture({40, 24}), octest::HeifCoding::Hevc, turn);
+            photo.transformsFirst = first;
+            add(1, metaOf(octest::heifBytes(photo)));
+        }
+    }
+    HeifPhoto withThumbnail(octest::cornersPicture({320, 240}), octest::HeifCoding::Av1, 6);
+    withThumbnail.thumbnail = octest::cornersPicture({320, 240});
+    withThumbnail.thumbnailBox = 80;
+    withThumbnail.transformsFirst = true;
+    add(2, metaOf(octest::heifBytes(withThumbnail)));
+    QImage tile(64, 64, QImage::Format_RGB32);
+    tile.fill(Qt::blue);
+    add(1, metaOf(octest::heifGridBytes(tile, 2, 2)));
+
+    // Clean apertures, which our encoder does not write: item 1 with the
+    // given properties in order, item 2 with the codec's alone.
+    const QByteArray codec = box("hvcC", QByteArray(23, '\1'));
+    const QByteArray ispe = fullBox("ispe", be32(4032) + be32(3024));
+    const auto clap = [](std::int32_t w, std::int32_t h, std::int32_t dx, std::int32_t dy) {
+        return box("clap",
+                   be32(w) + be32(1) + be32(h) + be32(1) + be32(dx) + be32(1) + be32(dy) + be32(1));
+    };
+    const auto meta = [&](const QByteArrayList& properties) {
+        QByteArray ipco, assoc;
+        for (qsizetype i = 0; i < properties.size(); ++i) {
+            ipco += properties[i];
+            assoc += char(i + 1);
+        }
+        const QByteArray ipma = fullBox(
+            "ipma", be32(2) + QByteArray("\0\1", 2) + char(properties.size()) + assoc +
+                        QByteArray("\0\2", 2) + char(1) + char(properties.indexOf(codec) + 1));
+        return fullBox("meta", fullBox("hdlr", QByteArray(20, '\0')) +
+                                   box("iprp", box("ipco", ipco) + ipma));
+    };
+    const QByteArray turn = box("irot", QByteArray(1, '\1'));
+    const QByteArray mirror = box("imir", QByteArray(1, '\1'));
+    add(1, meta({codec, ispe, clap(4000, 3000, 0, 0), turn}));
+    add(1, meta({turn, clap(3000, 4000, -10, 10), codec, ispe}));
+    add(1, meta({clap(1, 1, 2000, -1500), mirror, codec, ispe}));
+    add(2, meta({mirror, turn, codec, ispe}));
+    add(3, meta({codec, ispe}));
 }
 
 void thumbSeeds()
@@ -281,7 +363,10 @@ void renamerSeeds()
          {Case{0, 1, "Holiday", "IMG_0001.JPG", "/home/u/Pictures"},
           Case{1, 25, "new_", "photo.tar.gz", "/"}, Case{2, -7, "_x", ".hidden", "/tmp"},
           Case{0, 2147483647, "", "noext", ""}, Case{1, -2147483647 - 1, " 1 2 ", "a.b.", "/a/b/"},
-          Case{2, 999, "&H10", "\xc3\xa9t\xc3\xa9.png", "/m"}, Case{0, 0, "1e3", "x.", "/x"}})
+          Case{2, 999, "&H10", "\xc3\xa9t\xc3\xa9.png", "/m"}, Case{0, 0, "1e3", "x.", "/x"},
+          // Name texts that would send a file elsewhere.
+          Case{0, 1, "sub/dir", "a.png", "/tmp"}, Case{1, 5, "../", "b.jpg", "/tmp"},
+          Case{2, 2147483646, "/", "c.jpg", "/"}})
         seed("fuzz_renamer",
              char(c.mode) + be32(c.counter) + c.text + '\0' + c.file + '\0' + c.folder);
 }
@@ -314,6 +399,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     bmpSeeds();
     heifSeeds();
+    heifPropertySeeds();
     rawSeeds();
     thumbSeeds();
     settingsSeeds();

@@ -22,14 +22,16 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j"$jobs" --target fuzzers >/dev/null
 
-targets=${FUZZ_TARGETS:-$(cd "$here/fuzz/corpus" && ls -d fuzz_* | tr '\n' ' ')}
+# Every target, whether or not it has seeds yet.
+targets=${FUZZ_TARGETS:-$(cd "$here/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//' | tr '\n' ' ')}
 work="$build/fuzz-work"
 crashes="$build/fuzz-crashes"
 mkdir -p "$work" "$crashes"
 
 run_one() {
-  local t=$1 dict=() name=${1#fuzz_}
+  local t=$1 dict=() seeds=() name=${1#fuzz_}
   [ -f "$here/fuzz/dict/$name.dict" ] && dict=(-dict="$here/fuzz/dict/$name.dict")
+  [ -d "$here/fuzz/corpus/$t" ] && seeds=("$here/fuzz/corpus/$t")
   mkdir -p "$work/$t"
   rm -f "$crashes/$t-"*
   # Leaks are not looked for: Qt keeps its plugins and caches to the end.
@@ -40,7 +42,7 @@ run_one() {
     UBSAN_OPTIONS=print_stacktrace=1 \
     nice "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
     -malloc_limit_mb=1024 -close_fd_mask=3 -detect_leaks=0 -print_final_stats=1 \
-    -artifact_prefix="$crashes/$t-" "${dict[@]}" "$work/$t" "$here/fuzz/corpus/$t" \
+    -artifact_prefix="$crashes/$t-" "${dict[@]}" "$work/$t" "${seeds[@]}" \
     >"$work/$t.log" 2>&1 || true
 }
 

@@ -106,8 +106,10 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
             // for what is drawn lets a phone's thumbnail serve the strip.
             // The RAW reader scales the camera's preview the same way, and
             // the JPEG XL one its frame, or the frame's DC pass when an
-            // eighth of the picture still covers the size asked.
-            const QSize scaled = target.boundedTo(full);
+            // eighth of the picture still covers the size asked. A side that
+            // fitting makes shorter than a pixel is still one: an empty size
+            // would ask for the whole picture.
+            const QSize scaled = target.boundedTo(full).expandedTo(QSize(1, 1));
             if (scaled != full) opened.setScaledSize(scaled);
         } else {
             int n = 1;

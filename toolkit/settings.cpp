@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@ struct Store {
     std::uint64_t checkedIn = 0;
     /// Written in memory, not yet on disk.
     bool dirty = false;
+    /// A copy of the file was kept: the next write settles it (see settle).
+    bool settle = false;
 };
 
 int g_commandDepth = 0;
@@ -166,6 +169,51 @@ bool rewriteKeepsEverything(const QString& file)
     return meaningfulLines(rewritten.readAll()).contains(lines);
 }
 
+// QSettings does not read back every file it writes as it wrote it: a key
+// of [General] holding a backslash is read as a group and written elsewhere,
+// one backslash each time. So a file it rewrote from a hand edit can change
+// again at the next write, and that write would find lines lost and keep a
+// copy of the store's own file. Rewritten until it stands still (a few
+// rounds at most; the hand edit is in the copy), it reads back as written.
+void settle(const QString& path)
+{
+    QByteArray bytes;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        bytes = f.readAll();
+    }
+    const QByteArray written = bytes;
+    // Each round in a folder of its own: QSettings keeps a file it has read
+    // in memory by its name and would not read it again.
+    for (int round = 0; round < 8; ++round) {
+        QTemporaryDir dir;
+        if (!dir.isValid()) return;
+        const QString trialPath = dir.filePath("trial.ini");
+        {
+            QFile trial(trialPath);
+            if (!trial.open(QIODevice::WriteOnly) || trial.write(bytes) != bytes.size()) return;
+        }
+        {
+            QSettings again(trialPath, QSettings::IniFormat);
+            const QString scratch = QStringLiteral("ocellan-trial-rewrite");
+            again.setValue(scratch, 0);
+            again.sync();
+            again.remove(scratch);
+            again.sync();
+            if (again.status() != QSettings::NoError) return;
+        }
+        QFile trial(trialPath);
+        if (!trial.open(QIODevice::ReadOnly)) return;
+        const QByteArray next = trial.readAll();
+        if (next == bytes) break;
+        bytes = next;
+    }
+    if (bytes == written) return;
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) out.commit();
+}
+
 void flush(Store& s)
 {
     const QString folder = QFileInfo(s.settings->fileName()).absolutePath();
@@ -173,6 +221,13 @@ void flush(Store& s)
     s.settings->sync();
     if (s.settings->status() == QSettings::AccessError)
         qCInfo(lcSettings) << "cannot write settings file" << s.settings->fileName();
+    if (s.settle && s.settings->status() != QSettings::AccessError) {
+        s.settle = false;
+        const QString path = s.settings->fileName();
+        settle(path);
+        s.settings.reset();
+        s.settings = openFile(path);
+    }
     s.dirty = false;
     noteFile(s);
 }
@@ -203,7 +258,10 @@ void WriteSetting(const QString& application, const QString& section, const QStr
         // a hand-edited original beside it before the first write when that
         // would lose any of it. A file the program wrote itself comes back
         // line for line and is not copied.
-        if (!rewriteKeepsEverything(s.settings->fileName())) keepCopy(s.settings->fileName());
+        if (!rewriteKeepsEverything(s.settings->fileName())) {
+            keepCopy(s.settings->fileName());
+            s.settle = true;
+        }
         s.judged = true;
     }
     s.settings->setValue(groupKey(section, key), value);

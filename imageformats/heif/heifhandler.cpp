@@ -352,6 +352,63 @@ QSize HeifHandler::shownSize(const heif_image_handle* handle, std::uint32_t item
     return QSize(int(s.width), int(s.height));
 }
 
+QSize HeifHandler::codedSize(const heif_image_handle* handle, std::uint32_t item) const
+{
+    QSize coded(heif_image_handle_get_ispe_width(handle),
+                heif_image_handle_get_ispe_height(handle));
+    if (coded.isEmpty())
+        coded = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    const QByteArray& meta = metaBox();
+    const auto* m = reinterpret_cast<const std::uint8_t*>(meta.constData());
+    const std::uint32_t type = heifprops::readItemType(m, size_t(meta.size()), item);
+    const bool derived = type == heifprops::fourcc("grid") || type == heifprops::fourcc("iovl");
+    if (!derived) {
+        // Of a type our reader cannot tell, the worst is a grid on a square
+        // canvas of the longer side, the most libheif is then let decode.
+        const qint64 side = qMax(coded.width(), coded.height());
+        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        if (type == 0 && limit > 0 && side * side * 4 > 2 * limit) return QSize();
+        return coded;
+    }
+    const auto where = heifprops::readItemData(m, size_t(meta.size()), item);
+    if (!where) return QSize();
+    // The canvas's size lies in the first bytes of the item's data.
+    constexpr qint64 kHead = 32;
+    QByteArray head;
+    if (where->inIdat) {
+        const auto idat = heifprops::idatOf(m, size_t(meta.size()));
+        if (!idat || where->offset > idat->length) return QSize();
+        head = meta.mid(qsizetype(idat->offset + where->offset),
+                        qsizetype(qMin<std::uint64_t>(kHead, idat->length - where->offset)));
+    } else if (!m_data.isEmpty()) {
+        if (where->offset >= std::uint64_t(m_data.size())) return QSize();
+        head = m_data.mid(qsizetype(where->offset), kHead);
+    } else {
+        QIODevice* d = device();
+        if (!d || d->isSequential() || where->offset >= std::uint64_t(m_length)) return QSize();
+        const qint64 back = d->pos();
+        if (d->seek(m_start + qint64(where->offset))) head = d->read(kHead);
+        d->seek(back);
+    }
+    if (where->length > 0 && where->length < std::uint64_t(head.size()))
+        head.truncate(qsizetype(where->length));
+    const auto canvas = heifprops::derivedCanvas(
+        type, reinterpret_cast<const std::uint8_t*>(head.constData()), size_t(head.size()));
+    if (!canvas || canvas->width != coded.width() || canvas->height != coded.height())
+        return QSize();
+    return coded;
+}
+
+HeifHandler::SideLimit::SideLimit(heif_context* context, int side) : m_context(context)
+{
+    heif_context_set_maximum_image_size_limit(m_context, qMin(side, int(MaxSide)));
+}
+
+HeifHandler::SideLimit::~SideLimit()
+{
+    heif_context_set_maximum_image_size_limit(m_context, MaxSide);
+}
+
 HeifHandler::HeifHandler() = default;
 HeifHandler::~HeifHandler() = default;
 
@@ -489,6 +546,15 @@ bool HeifHandler::read(QImage* image)
                             heif_image_handle_get_height(source));
     if (decodedSize.isEmpty()) return false;
     if (limit > 0 && qint64(decodedSize.width()) * decodedSize.height() * 4 > limit) return false;
+    // Before a crop the coded picture is larger; and a grid or an overlay is
+    // drawn onto the canvas its own data declares, which libheif allocates
+    // whole whatever the item's ispe says: that must be the coded size too.
+    const QSize coded = codedSize(source, sourceId);
+    if (coded.isEmpty()) return false;
+    if (limit > 0 && qint64(coded.width()) * coded.height() * 4 > limit) return false;
+    // libheif refuses, before allocating it, anything it would decode with a
+    // side past its limit: no side past the coded picture's longer side.
+    const SideLimit sideLimit(m_context.get(), qMax(coded.width(), coded.height()) + 1);
     const DecodeBudget::Share share(
         decodeCost(decodedSize, target, alpha, heif_image_handle_get_luma_bits_per_pixel(source)),
         2 * limit);

@@ -84,4 +84,20 @@ class HeifHandler : public QImageIOHandler {
     mutable bool m_metaRead = false;
     mutable std::map<std::uint32_t, std::shared_ptr<const heifprops::ItemFacts>> m_facts;
     mutable std::uint32_t m_primaryId = 0;
+
+    /// The size the item's coded picture has before any transform, as
+    /// libheif will decode it; empty when a grid's or an overlay's canvas
+    /// differs from it or cannot be read.
+    QSize codedSize(const heif_image_handle* handle, std::uint32_t item) const;
+    /// libheif's side limit for the context, set for one decode.
+    class SideLimit {
+      public:
+        SideLimit(heif_context* context, int side);
+        ~SideLimit();
+        SideLimit(const SideLimit&) = delete;
+        SideLimit& operator=(const SideLimit&) = delete;
+
+      private:
+        heif_context* m_context;
+    };
 };

@@ -45,12 +45,6 @@ struct Box {
     std::size_t bodySize = 0;
 };
 
-constexpr std::uint32_t fourcc(const char (&s)[5])
-{
-    return std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
-           std::uint32_t(std::uint8_t(s[2])) << 8 | std::uint32_t(std::uint8_t(s[3]));
-}
-
 // The next box in `in`; its body lies wholly inside `in`, which moves past it.
 std::optional<Box> nextBox(Bytes& in)
 {
@@ -116,10 +110,8 @@ std::optional<Transform> transformOf(const Box& p)
     return t;
 }
 
-} // namespace
-
-std::optional<ItemFacts> readItemFacts(const std::uint8_t* meta, std::size_t size,
-                                       std::uint32_t item)
+// The boxes the meta box holds, from the bytes of the whole meta box.
+std::optional<std::vector<Box>> metaChildren(const std::uint8_t* meta, std::size_t size)
 {
     if (!meta) return std::nullopt;
     Bytes whole(meta, size);
@@ -127,7 +119,130 @@ std::optional<ItemFacts> readItemFacts(const std::uint8_t* meta, std::size_t siz
     if (!metaBox || metaBox->type != fourcc("meta")) return std::nullopt;
     // A full box: version and flags come before the children.
     if (metaBox->bodySize < 4) return std::nullopt;
-    const auto inMeta = children(metaBox->body + 4, metaBox->bodySize - 4);
+    return children(metaBox->body + 4, metaBox->bodySize - 4);
+}
+
+std::optional<Box> onlyChild(const std::vector<Box>& boxes, std::uint32_t type)
+{
+    std::optional<Box> found;
+    for (const Box& b : boxes) {
+        if (b.type != type) continue;
+        if (found) return std::nullopt; // two of what there is one of
+        found = b;
+    }
+    return found;
+}
+
+} // namespace
+
+std::uint32_t readItemType(const std::uint8_t* meta, std::size_t size, std::uint32_t item)
+{
+    const auto inMeta = metaChildren(meta, size);
+    if (!inMeta) return 0;
+    const auto iinf = onlyChild(*inMeta, fourcc("iinf"));
+    if (!iinf) return 0;
+    Bytes in(iinf->body, iinf->bodySize);
+    const int version = int(in.read(4) >> 24);
+    in.read(version == 0 ? 2 : 4); // the count: the boxes that follow say it again
+    if (!in.ok()) return 0;
+    const auto entries = children(in.here(), in.left());
+    if (!entries) return 0;
+    for (const Box& e : *entries) {
+        if (e.type != fourcc("infe")) continue;
+        Bytes entry(e.body, e.bodySize);
+        const int v = int(entry.read(4) >> 24);
+        // Only versions 2 and 3 name a type; 0 and 1 describe files of old.
+        if (v < 2) continue;
+        const std::uint32_t id = std::uint32_t(entry.read(v == 2 ? 2 : 4));
+        entry.read(2); // protection
+        const std::uint32_t type = std::uint32_t(entry.read(4));
+        if (entry.ok() && id == item) return type;
+    }
+    return 0;
+}
+
+std::optional<ItemData> readItemData(const std::uint8_t* meta, std::size_t size, std::uint32_t item)
+{
+    const auto inMeta = metaChildren(meta, size);
+    if (!inMeta) return std::nullopt;
+    const auto iloc = onlyChild(*inMeta, fourcc("iloc"));
+    if (!iloc) return std::nullopt;
+    Bytes in(iloc->body, iloc->bodySize);
+    const int version = int(in.read(4) >> 24);
+    if (version > 2) return std::nullopt;
+    const int sizes = int(in.read(1)), more = int(in.read(1));
+    const int offsetSize = sizes >> 4, lengthSize = sizes & 15, baseSize = more >> 4;
+    const int indexSize = version >= 1 ? more & 15 : 0;
+    for (const int n : {offsetSize, lengthSize, baseSize, indexSize})
+        if (n != 0 && n != 4 && n != 8) return std::nullopt;
+    const std::uint64_t items = in.read(version < 2 ? 2 : 4);
+    for (std::uint64_t i = 0; i < items && in.ok(); ++i) {
+        const std::uint32_t id = std::uint32_t(in.read(version < 2 ? 2 : 4));
+        const int method = version >= 1 ? int(in.read(2) & 15) : 0;
+        const std::uint64_t reference = in.read(2);
+        const std::uint64_t base = in.read(baseSize);
+        const std::uint64_t extents = in.read(2);
+        std::optional<ItemData> first;
+        if (extents > 0) {
+            in.read(indexSize);
+            const std::uint64_t offset = in.read(offsetSize);
+            const std::uint64_t length = in.read(lengthSize);
+            if (base > ~std::uint64_t(0) - offset) return std::nullopt;
+            first = ItemData{method == 1, base + offset, length};
+            // The other extents are passed over whole: with fields of no
+            // bytes, a loop over 65,535 of them for each item would hold
+            // the reader for hours on a meta box of megabytes.
+            const std::uint64_t each = std::uint64_t(indexSize + offsetSize + lengthSize);
+            if (!in.skip(std::size_t((extents - 1) * each))) return std::nullopt;
+        }
+        if (!in.ok()) return std::nullopt;
+        if (id != item) continue;
+        // Only data in this file or in the idat; data made of another
+        // item's data is not followed.
+        if (reference != 0 || method > 1 || !first) return std::nullopt;
+        return first;
+    }
+    return std::nullopt;
+}
+
+std::optional<Span> idatOf(const std::uint8_t* meta, std::size_t size)
+{
+    const auto inMeta = metaChildren(meta, size);
+    if (!inMeta) return std::nullopt;
+    const auto idat = onlyChild(*inMeta, fourcc("idat"));
+    if (!idat) return std::nullopt;
+    return Span{std::size_t(idat->body - meta), idat->bodySize};
+}
+
+std::optional<Size> derivedCanvas(std::uint32_t type, const std::uint8_t* data, std::size_t size)
+{
+    if (!data) return std::nullopt;
+    Bytes in(data, size);
+    if (type == fourcc("grid")) {
+        const std::uint64_t version = in.read(1), flags = in.read(1);
+        in.read(2); // rows and columns, less one each
+        const int field = flags & 1 ? 4 : 2;
+        const std::int64_t width = std::int64_t(in.read(field)),
+                           height = std::int64_t(in.read(field));
+        if (!in.ok() || version != 0) return std::nullopt;
+        return Size{width, height};
+    }
+    if (type == fourcc("iovl")) {
+        const std::uint64_t version = in.read(1), flags = in.read(1);
+        in.read(8); // the canvas's fill, four channels
+        const int field = flags & 1 ? 4 : 2;
+        const std::int64_t width = std::int64_t(in.read(field)),
+                           height = std::int64_t(in.read(field));
+        if (!in.ok() || version != 0) return std::nullopt;
+        return Size{width, height};
+    }
+    return std::nullopt;
+}
+
+std::optional<ItemFacts> readItemFacts(const std::uint8_t* meta, std::size_t size,
+                                       std::uint32_t item)
+{
+    const auto inMeta = metaChildren(meta, size);
     if (!inMeta) return std::nullopt;
     const auto iprp = std::find_if(inMeta->begin(), inMeta->end(),
                                    [](const Box& b) { return b.type == fourcc("iprp"); });

@@ -14,6 +14,13 @@
 
 namespace heifprops {
 
+/// A box's or an item's four-character type as the file holds it, big-endian.
+constexpr std::uint32_t fourcc(const char (&s)[5])
+{
+    return std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
+           std::uint32_t(std::uint8_t(s[2])) << 8 | std::uint32_t(std::uint8_t(s[3]));
+}
+
 struct Transform {
     enum Kind { Crop, Rotate, Mirror };
     Kind kind = Rotate;
@@ -44,11 +51,40 @@ struct ItemFacts {
 std::optional<ItemFacts> readItemFacts(const std::uint8_t* meta, std::size_t size,
                                        std::uint32_t item);
 
-/// The size the picture has once the transforms are applied to a coded
-/// picture of width x height; 0 x 0 when a crop leaves nothing.
+/// The four-character type of `item` as the meta box's item information
+/// lists it ('hvc1', 'av01', 'grid', 'iovl', ...), big-endian; 0 when the
+/// item is not listed or the list cannot be read.
+std::uint32_t readItemType(const std::uint8_t* meta, std::size_t size, std::uint32_t item);
+
+/// Where the first run of an item's data lies, as the meta box's item
+/// locations give it: in the file (at an offset from the file's start) or
+/// in the meta box's own idat (at an offset from its body's start).
+struct ItemData {
+    bool inIdat = false;
+    std::uint64_t offset = 0;
+    /// 0 when the data runs to the end of what holds it.
+    std::uint64_t length = 0;
+};
+std::optional<ItemData> readItemData(const std::uint8_t* meta, std::size_t size,
+                                     std::uint32_t item);
+
+/// Where the body of the meta box's idat lies within the meta box's bytes.
+struct Span {
+    std::size_t offset = 0, length = 0;
+};
+std::optional<Span> idatOf(const std::uint8_t* meta, std::size_t size);
+
+/// The 'grid' and 'iovl' items are drawn onto a canvas of the size their
+/// data declares, which need not be the item's ispe: this is that size,
+/// read from the start of the item's data; nothing when the data is cut or
+/// the item is of another type.
 struct Size {
     std::int64_t width = 0, height = 0;
 };
+std::optional<Size> derivedCanvas(std::uint32_t type, const std::uint8_t* data, std::size_t size);
+
+/// The size the picture has once the transforms are applied to a coded
+/// picture of width x height; 0 x 0 when a crop leaves nothing.
 Size transformedSize(const std::vector<Transform>& transforms, std::int64_t width,
                      std::int64_t height);
 

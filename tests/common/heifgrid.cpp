@@ -113,7 +113,7 @@ QList<HeifBox> heifBoxes(const QByteArray& file)
     return all;
 }
 
-QByteArray heifGridBytes(const QImage& tile, int across, int down)
+QByteArray heifGridBytes(const QImage& tile, int across, int down, QSize canvas)
 {
     const QByteArray single = heifBytes(HeifPhoto(tile));
     if (single.isEmpty() || across < 1 || down < 1 || across * down > 65534) return {};
@@ -179,9 +179,11 @@ QByteArray heifGridBytes(const QImage& tile, int across, int down)
     // The grid's own data: version, flags (16-bit sizes), rows - 1, columns - 1, size.
     QByteArray grid;
     grid.append('\0').append('\0').append(char(down - 1)).append(char(across - 1));
-    if (width > 0xffff || height > 0xffff) return {};
-    put16(grid, width);
-    put16(grid, height);
+    const quint32 canvasWidth = canvas.isValid() ? quint32(canvas.width()) : width;
+    const quint32 canvasHeight = canvas.isValid() ? quint32(canvas.height()) : height;
+    if (canvasWidth > 0xffff || canvasHeight > 0xffff) return {};
+    put16(grid, canvasWidth);
+    put16(grid, canvasHeight);
 
     // iloc with 32-bit offsets and lengths, no base offset; the offsets are
     // known once everything before the data is.

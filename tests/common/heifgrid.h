@@ -13,7 +13,10 @@ namespace octest {
 
 /// A HEIC of across x down tiles, each the picture tile coded once, the grid
 /// as large as the tiles together. Empty when libheif could not code the tile.
-QByteArray heifGridBytes(const QImage& tile, int across, int down);
+/// With a valid canvas, the grid's data declares that size for the picture
+/// while its ispe property still gives the tiles' whole size, as a file
+/// made to lie does.
+QByteArray heifGridBytes(const QImage& tile, int across, int down, QSize canvas = QSize());
 
 /// The top-level boxes and the boxes inside "meta" and "iprp" / "ipco" of a
 /// HEIF file, as (type, offset of the box, size of the box); nothing past a

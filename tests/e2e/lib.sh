@@ -18,20 +18,31 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Starts Xvfb on a display it picks itself: it writes the display's number
-# to the given descriptor once it takes clients. Arguments go to Xvfb.
+# Starts Xvfb on a free display of its own and waits until it takes
+# clients. The number is drawn at random from a range far above the usual
+# ones and tried afresh when taken: an X server whose lock file lies in
+# another /tmp (another container on the machine) still holds the display's
+# abstract socket, which clients try first, so the first number free here
+# (what -displayfd picks) may reach someone else's server. Arguments go to
+# Xvfb.
 e2e_start_x() {
-    local i
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" \
-        3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
-    E2E_XVFB=$!
-    for i in $(seq 1 100); do
-        if [ -s "$E2E_WORK/display" ]; then
-            export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
-            return 0
-        fi
-        kill -0 "$E2E_XVFB" 2>/dev/null || break
-        sleep 0.1
+    local n i
+    for n in $(shuf -i 1000-29999 -n 20); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        : >"$E2E_WORK/display"
+        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" \
+            3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+        E2E_XVFB=$!
+        for i in $(seq 1 100); do
+            if [ -s "$E2E_WORK/display" ]; then
+                export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+                return 0
+            fi
+            kill -0 "$E2E_XVFB" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$E2E_XVFB" 2>/dev/null || true
+        wait "$E2E_XVFB" 2>/dev/null || true
     done
     echo "e2e: no display could be started" >&2
     cat "$E2E_WORK/xvfb.log" >&2

@@ -57,6 +57,10 @@ class TestHeifHandler : public octest::TestCase {
     void longFileReadInPlace();
     void decodedSizeAgainstLimit_data();
     void decodedSizeAgainstLimit();
+    void gridCanvasIsItsSize_data();
+    void gridCanvasIsItsSize();
+    void thinPictureKeepsAPixel_data();
+    void thinPictureKeepsAPixel();
 
   private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -421,6 +425,57 @@ void TestHeifHandler::decodedSizeAgainstLimit()
         QCOMPARE(image.size(), asked.isValid() ? asked : QSize(512, 512));
         QCOMPARE(allCorners(image), QString("blue blue blue blue"));
     }
+}
+
+void TestHeifHandler::gridCanvasIsItsSize_data()
+{
+    // A grid of 2 x 2 tiles of 64 x 64 whose ispe says 128 x 128: libheif
+    // allocates the canvas its data declares before any tile is decoded,
+    // gigabytes for a file of a few hundred bytes; such a picture is refused.
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("as large as its tiles") << QSize(128, 128) << true;
+    QTest::newRow("a canvas of 3 GB") << QSize(26991, 30316) << false;
+    QTest::newRow("wider only") << QSize(4096, 128) << false;
+    QTest::newRow("smaller than its tiles") << QSize(64, 64) << false;
+}
+
+void TestHeifHandler::gridCanvasIsItsSize()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(bool, shown);
+    const QString file = path("canvas.heic");
+    octest::writeFile(file, octest::heifGridBytes(filled({64, 64}, Qt::blue), 2, 2, canvas));
+    QCOMPARE(oc::PictureFileSize(file), QSize(128, 128));
+    for (const QSize shownIn : {QSize(), QSize(80, 60), QSize(1024, 768)}) {
+        const oc::Picture p = oc::LoadPicture(file, shownIn);
+        QCOMPARE(!p.isEmpty(), shown);
+        if (shown) QCOMPARE(allCorners(p.image()), QString("blue blue blue blue"));
+    }
+}
+
+void TestHeifHandler::thinPictureKeepsAPixel_data()
+{
+    // Fitted into the strip's box, a side shorter than a pixel would be 0: the
+    // loader asks for one pixel, not for the whole picture.
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("wide") << QSize(320, 2) << QSize(128, 128) << QSize(128, 1);
+    QTest::newRow("tall") << QSize(2, 640) << QSize(256, 256) << QSize(1, 256);
+    QTest::newRow("wide, in a row") << QSize(640, 2) << QSize(80, 60) << QSize(80, 1);
+}
+
+void TestHeifHandler::thinPictureKeepsAPixel()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, decoded);
+    const QString file = octest::writeHeif(path("thin.heic"), HeifPhoto(filled(stored, Qt::red)));
+    const oc::Picture p = oc::LoadPicture(file, shown);
+    QVERIFY(!p.isEmpty());
+    QCOMPARE(p.pixelSize(), stored);
+    QCOMPARE(p.image().size(), decoded);
 }
 
 QTEST_MAIN(TestHeifHandler)

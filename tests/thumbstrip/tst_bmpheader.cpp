@@ -59,6 +59,11 @@ void TestBmpHeader::variants_data()
     QTest::newRow("V3 56, 8-8-8") << bmpFile(56, 2, 2, 1, 32, bitFields, 0,
                                              {0xFF0000, 0xFF00, 0xFF})
                                   << 2 << 2 << 1 << 16777216;
+    // Sizes past 16 bits, where a reader taking this header for the 12-byte
+    // one would read other halves of them; cut before the bit count.
+    QTest::newRow("V3 56, wide sizes, cut after the planes")
+        << bmpFile(56, 0x05000301, 0x00180001, 0x5a5a, 0).left(29) << 0x05000301 << 0x00180001
+        << 0x5a5a << 0;
     QTest::newRow("V4 108, 32 bit plain") << bmpFile(108, 7, 9, 1, 32) << 7 << 9 << 1 << 16777216;
     QTest::newRow("V5 124, 10-10-10")
         << bmpFile(124, 7, 9, 1, 32, alphaBitFields, 0, {0x3FF00000, 0xFFC00, 0x3FF}) << 7 << 9 << 1

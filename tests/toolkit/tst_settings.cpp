@@ -257,6 +257,16 @@ void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
     QTest::newRow("another order and a bad line")
         << QByteArray("[pictures]\nHowMany=0\n[settings]\ndelay=3\nno equals\n") << true;
     QTest::newRow("a key given twice") << QByteArray("[a]\nx=1\nx=2\n") << true;
+    // Keys with backslashes outside a section move at every rewrite, one
+    // backslash at a time, until none is left.
+    QTest::newRow("backslashes in a key without a section")
+        << QByteArray("k=v\n\\\"q\\\"=v\n") << true;
+    QTest::newRow("sectionless keys with backslashes, as found")
+        << QByteArray("[]s\re=2\n1\\65=a\\nb\n48=a\nk=v\r\nze=2\n1\xae\\k\x1d\0`\xe0\0"
+                      "0\xfb\xfb\xfb\xc7\xbc\n\n\\\"q\\\"=v\r\nze=2\n1\\65=a\\nb\n48=a\xde\xec"
+                      "2\\k=b\n",
+                      86)
+        << true;
     // A file this store wrote, with the values a playlist holds.
     oc::WriteSetting("OcTestOwn", "pictures", "HowMany", "2");
     oc::WriteSetting("OcTestOwn", "pictures", "1", QString::fromUtf8("/p/café, 写真.jpg"));
