@@ -10,7 +10,7 @@
 //     on disk, against plain appends of the same entries synced once;
 //  4. start-up to the editor shown, against a bare Qt window with a menu bar,
 //     from a small folder and from one of 100,000 files.
-//   bench_picturade [--quick]
+//   bench_picturade [--quick] [--startup]
 #include "benchsupport.h"
 #include "dirlist.h"
 #include "filelist.h"
@@ -259,6 +259,8 @@ int main(int argc, char** argv)
     oc::services().endProgram = [](int) {};
     const bool quick = app.arguments().contains("--quick");
     startUpCost(dir.path(), quick ? 3 : 11);
+    // --startup: the start-up alone.
+    if (app.arguments().contains("--startup")) return 0;
     addAllCost(dir.path(), quick ? 3 : 7);
     decodeCost(dir.path());
     appendCost();

@@ -2,14 +2,16 @@
 // How fast LoadThumbs fills the main window's strip from camera-sized photos,
 // with the shared thumbnail cache empty (cold) and filled (warm), against an
 // in-process, single-thread scaled decode of the same files measured in the
-// same run; then what 100 to 40,000 cached rows cost per row, in memory and
-// in a wheel step's repaint.
+// same run; then what 100 to 40,000 small rows cost per row, cold and warm,
+// against the same work on every core, in memory and in a wheel step's
+// repaint.
 //
-//   bench_thumbstrip [PHOTOS] [--keep FOLDER]
+//   bench_thumbstrip [PHOTOS] [--keep FOLDER] [--rows-only]
 //
 // PHOTOS 4000 x 3000 JPEGs of each kind, smooth and noisy (default 200).
 // --keep writes the photos into FOLDER once and reuses them on later runs
 // (for instance under taskset -c 0,1, where writing them is slow).
+// --rows-only leaves the camera-sized photos out.
 // Times are medians of interleaved rounds. The row counts run in child
 // processes of their own, so that each peak memory is that run's alone.
 
@@ -196,28 +198,71 @@ double wheelStepMs(oc::ThumbBrowse* tb)
     return median(times);
 }
 
-/// The child: LoadThumbs over a folder of rows files, cold and then warm.
-int rowsChild(const QString& folder, const QString& cache)
-{
-    useCache(cache);
-    Main* m = startMain(folder);
-    const long started = kilobytesOf("VmRSS:");
-    const double cold = loadThumbsMs(m);
-    std::vector<double> warm;
-    for (int i = 0; i < 3; ++i)
-        warm.push_back(loadThumbsMs(m));
-    const double wheel = wheelStepMs(stripOf(m));
-    const long peak = kilobytesOf("VmHWM:");
-    out << stripOf(m)->upperBound() << ' ' << cold << ' ' << median(warm) << ' ' << started << ' '
-        << peak << ' ' << wheel << Qt::endl;
-    return 0;
-}
-
 int usableCores()
 {
     cpu_set_t set;
     CPU_ZERO(&set);
     return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+}
+
+/// Milliseconds a file for work over every file, on one thread per usable
+/// core: the floor a row's cost is held against.
+template <typename Work> double allCoresMs(const QStringList& files, Work work)
+{
+    std::atomic<int> next{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> workers;
+    QElapsedTimer t;
+    t.start();
+    for (int c = 0; c < std::max(1, usableCores()); ++c)
+        workers.emplace_back([&] {
+            for (int i = next++; i < files.size(); i = next++)
+                if (!work(files[i])) ++failed;
+        });
+    for (auto& w : workers)
+        w.join();
+    const double ms = double(t.nsecsElapsed()) / 1e6 / std::max<qsizetype>(1, files.size());
+    if (failed > 0) out << failed << " of the reference's files gave no picture" << Qt::endl;
+    return ms;
+}
+
+/// The child: LoadThumbs over a folder of rows files, cold and then warm,
+/// round by round with the floors on every core: the scaled decode a cold
+/// row needs, and reading the cached thumbnails a warm row shows.
+int rowsChild(const QString& folder, const QString& cache)
+{
+    useCache(cache);
+    Main* m = startMain(folder);
+    const long started = kilobytesOf("VmRSS:");
+    QStringList files;
+    for (const QString& f : QDir(folder).entryList({"*.jpg"}, QDir::Files, QDir::Name))
+        files.append(folder + "/" + f);
+    const int rounds = files.size() > 20000 ? 2 : 3;
+    std::vector<double> cold, warm, coldFloor, warmFloor;
+    for (int round = 0; round < rounds; ++round) {
+        coldFloor.push_back(allCoresMs(files, [](const QString& f) {
+            return !oc::LoadPicture(f, QSize(128, 128), Qt::KeepAspectRatio).isEmpty();
+        }));
+        useCache(cache);
+        cold.push_back(loadThumbsMs(m));
+        QStringList cached;
+        for (const QString& f : QDir(cache + "/thumbnails/normal").entryList({"*.png"}))
+            cached.append(cache + "/thumbnails/normal/" + f);
+        if (cached.size() != files.size())
+            out << cached.size() << " cached thumbnails for " << files.size() << " files"
+                << Qt::endl;
+        warmFloor.push_back(allCoresMs(cached, [](const QString& f) {
+            QImage img;
+            return img.load(f, "PNG") && !img.isNull();
+        }));
+        warm.push_back(loadThumbsMs(m));
+    }
+    const double wheel = wheelStepMs(stripOf(m));
+    const long peak = kilobytesOf("VmHWM:");
+    out << stripOf(m)->upperBound() << ' ' << median(cold) << ' ' << median(warm) << ' ' << started
+        << ' ' << peak << ' ' << wheel << ' ' << median(coldFloor) << ' ' << median(warmFloor)
+        << Qt::endl;
+    return 0;
 }
 
 } // namespace
@@ -235,6 +280,8 @@ int main(int argc, char** argv)
         keep = args.value(keepAt + 1);
         args.remove(keepAt, 2);
     }
+    // The small rows alone: what the interface thread's own work costs.
+    const bool rowsOnly = args.removeAll("--rows-only") > 0;
     const int photos = args.size() > 1 ? std::max(1, args.value(1).toInt()) : 200;
     QTemporaryDir tmp;
     const QString base = keep.isEmpty() ? tmp.path() : keep;
@@ -242,13 +289,15 @@ int main(int argc, char** argv)
 
     out << "Cores: " << usableCores() << " usable by this process, " << QThread::idealThreadCount()
         << " decode threads" << Qt::endl;
-    out << "Writing " << photos << " photos of 4000 x 3000 of each kind ..." << Qt::endl;
+    if (!rowsOnly)
+        out << "Writing " << photos << " photos of 4000 x 3000 of each kind ..." << Qt::endl;
     struct Kind {
         const char* name;
         int noise;
         QString folder;
     };
     std::vector<Kind> kinds = {{"smooth", 3, base + "/smooth"}, {"noisy", 60, base + "/noisy"}};
+    if (rowsOnly) kinds.clear();
     for (Kind& k : kinds) {
         writePhotos(k.folder, photos, QSize(4000, 3000), k.noise);
         out << QString("  %1: %2 MB a photo")
@@ -292,7 +341,7 @@ int main(int argc, char** argv)
 
     struct Result {
         int rows;
-        double cold = 0, warm = 0, started = 0, peak = 0, wheel = 0;
+        double cold = 0, warm = 0, started = 0, peak = 0, wheel = 0, coldFloor = 0, warmFloor = 0;
     };
     std::vector<Result> results;
     for (int rows : {100, 1000, 10000, 40000}) {
@@ -307,16 +356,32 @@ int main(int argc, char** argv)
         }
         const QStringList v =
             QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(' ');
-        if (v.size() < 6) {
+        if (v.size() < 8) {
             out << "the " << rows << "-row run said nothing" << Qt::endl;
             return 1;
         }
         results.push_back({v[0].toInt(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble() / 1024,
-                           v[4].toDouble() / 1024, v[5].toDouble()});
+                           v[4].toDouble() / 1024, v[5].toDouble(), v[6].toDouble(),
+                           v[7].toDouble()});
         if (!keep.isEmpty()) QDir(folder).removeRecursively();
     }
     out << "Rows of 640 x 480 photos (hard links, one cache entry each), LoadThumbs cold then warm:"
         << Qt::endl;
+    out << QString("  a row's cost against the floor on all %1 cores (cold: the scaled decode; "
+                   "warm: reading the cached thumbnail; aim: at most 1.5, flat over the counts):")
+               .arg(usableCores())
+        << Qt::endl;
+    for (const Result& r : results)
+        out << QString("  %1 rows: cold %2 ms a row against %3 ms, ratio %4; warm %5 ms a row "
+                       "against %6 ms, ratio %7")
+                   .arg(r.rows, 6)
+                   .arg(r.cold / r.rows, 0, 'f', 3)
+                   .arg(r.coldFloor, 0, 'f', 3)
+                   .arg(r.cold / r.rows / r.coldFloor, 0, 'f', 2)
+                   .arg(r.warm / r.rows, 0, 'f', 3)
+                   .arg(r.warmFloor, 0, 'f', 3)
+                   .arg(r.warm / r.rows / r.warmFloor, 0, 'f', 2)
+            << Qt::endl;
     for (const Result& r : results)
         out << QString("  %1 rows: cold %2 s, warm %3 s = %4 ms a row; peak %5 MB (%6 MB at the "
                        "open window); wheel step %7 ms")

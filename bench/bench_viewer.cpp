@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ocellan's main window: starting up, opening a folder of many files, showing
 // a large photo.
-//   bench_viewer [--quick]
+//   bench_viewer [--quick] [--listing]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "benchsupport.h"
 #include "collation.h"
@@ -267,6 +267,7 @@ int main(int argc, char** argv)
     benchStartUp(dir.path(), dir.path() + QString("/many%1").arg(sizes.back()), quick);
     for (const char* locale : {"C", "de_DE.UTF-8"})
         benchFolderChange(dir.path(), sizes, quick ? 5 : 11, locale);
-    benchClick(dir.path(), quick);
+    // --listing: start-up and listing alone, without the photos' decodes.
+    if (!app.arguments().contains("--listing")) benchClick(dir.path(), quick);
     return 0;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "showpicture.h"
+#include "frameplayer.h"
 #include "inputcodes.h"
 #include "picture.h"
 #include "picturepart.h"
@@ -18,9 +19,11 @@ ShowPicture::ShowPicture(QWidget* parent) : QWidget(parent)
 bool ShowPicture::setPictureFile(const QString& path, const QSize& bound)
 {
     dropPicture();
-    const QSize size = oc::PictureFileSize(path);
+    int frames = 0;
+    const QSize size = oc::PictureFileSize(path, &frames);
     if (!size.isValid()) return false;
     m_path = path;
+    m_frames = frames;
     m_ownSize = size;
     setAccessibleDescription(QFileInfo(path).fileName());
     resize(bound.isValid() ? showrules::shownSize(size, bound) : size);
@@ -30,6 +33,8 @@ bool ShowPicture::setPictureFile(const QString& path, const QSize& bound)
 void ShowPicture::dropPicture()
 {
     m_path.clear();
+    m_frames = 0;
+    if (m_player) m_player->stop();
     m_ownSize = QSize();
     m_part = QImage();
     m_partRect = QRect();
@@ -46,9 +51,37 @@ QRect ShowPicture::visiblePart() const
 bool ShowPicture::decodeVisiblePart()
 {
     if (!hasPicture()) return false;
-    if (decode()) return true;
+    if (decode()) {
+        play();
+        return true;
+    }
     dropPicture();
     return false;
+}
+
+void ShowPicture::play()
+{
+    // Its first frame is decoded already and shows until the player's comes.
+    if (m_frames < 2 || !isVisibleTo(parentWidget()) || size().isEmpty()) return;
+    if (!m_player) {
+        m_player = new oc::FramePlayer(this);
+        connect(m_player, &oc::FramePlayer::frameChanged, this, qOverload<>(&QWidget::update));
+    }
+    if (m_player->path() == m_path && m_player->size() == size()) return;
+    m_player->play(m_path, size());
+}
+
+void ShowPicture::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_player) m_player->setPaused(false);
+    play();
+}
+
+void ShowPicture::hideEvent(QHideEvent* e)
+{
+    if (m_player) m_player->setPaused(true);
+    QWidget::hideEvent(e);
 }
 
 bool ShowPicture::decode()
@@ -92,6 +125,13 @@ double ShowPicture::HeightTwips() const
 void ShowPicture::paintEvent(QPaintEvent*)
 {
     if (!hasPicture()) return;
+    if (m_player && m_player->path() == m_path && !m_player->frame().isNull()) {
+        QPainter p(this);
+        const QImage frame = m_player->frame();
+        if (frame.size() != size()) p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), frame);
+        return;
+    }
     // The window may have changed size since the last decode.
     if (!decode() || m_part.isNull()) return;
     QPainter p(this);

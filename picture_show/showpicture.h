@@ -5,12 +5,17 @@
 // a picture larger than it is shown whole, reduced to fit with its
 // proportions kept, and decoded already reduced. Shown at its own size, a
 // picture is decoded only where the window shows it, so a large photo never
-// costs more than a screen-sized decode.
+// costs more than a screen-sized decode. A moving picture plays at the size
+// and place of its first frame.
 
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+namespace oc {
+class FramePlayer;
+}
 
 class ShowPicture : public QWidget {
     Q_OBJECT
@@ -34,6 +39,8 @@ class ShowPicture : public QWidget {
     /// Whether the picture is shown smaller than its own size.
     bool reduced() const { return hasPicture() && size() != m_ownSize; }
     QImage decodedImage() const { return m_part; }
+    /// What plays a moving picture; null until the first one is shown.
+    const oc::FramePlayer* player() const { return m_player; }
 
     double WidthTwips() const;
     double HeightTwips() const;
@@ -46,8 +53,11 @@ class ShowPicture : public QWidget {
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
   private:
+    void play();
     QRect visiblePart() const;
     void dropPicture();
     bool decode();
@@ -55,4 +65,6 @@ class ShowPicture : public QWidget {
     QSize m_ownSize;
     QImage m_part;
     QRect m_partRect;
+    int m_frames = 0;
+    oc::FramePlayer* m_player = nullptr;
 };

@@ -15,6 +15,15 @@ enum class PathKind { Folder, File, Other };
 /// What path leads to, links followed (File: a regular file; Other: a device,
 /// a pipe, ...). Returns 0, or the errno of the failure (ENOENT, EACCES, ...).
 int pathKind(const QString& path, PathKind* kind);
+/// What path leads to, links followed, with its length and the moment it
+/// last changed (milliseconds since 1970 UTC), in one look at the file.
+struct PathFacts {
+    PathKind kind = PathKind::Other;
+    qint64 size = 0;
+    qint64 modifiedMsecs = 0;
+};
+/// Returns 0, or the errno of the failure.
+int pathFacts(const QString& path, PathFacts* facts);
 /// 0 when the user may read the file, else the errno.
 int canRead(const QString& file);
 /// 0 when the user may list the folder and open what it holds, else the errno.

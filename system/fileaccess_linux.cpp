@@ -20,6 +20,18 @@ int pathKind(const QString& path, PathKind* kind)
     return 0;
 }
 
+int pathFacts(const QString& path, PathFacts* facts)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno;
+    facts->kind = S_ISDIR(st.st_mode)   ? PathKind::Folder
+                  : S_ISREG(st.st_mode) ? PathKind::File
+                                        : PathKind::Other;
+    facts->size = qint64(st.st_size);
+    facts->modifiedMsecs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return 0;
+}
+
 int canRead(const QString& file)
 {
     return ::access(QFile::encodeName(file).constData(), R_OK) == 0 ? 0 : errno;

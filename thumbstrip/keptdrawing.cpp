@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace oc {
 
@@ -54,34 +55,57 @@ qint64 KeptDrawing::bytesInMemory() const
 
 void KeptDrawing::keepWithinBudget()
 {
-    while (m_bytesInMemory > m_budget && !m_inMemory.empty() && !m_spillFailed) {
-        Step& step = m_steps[m_inMemory.front()];
-        if (!spill(step)) return;
+    if (m_bytesInMemory <= m_budget || m_inMemory.empty() || m_spillFailed) return;
+    if (!m_spillFile.open()) {
+        m_spillFailed = true;
+        return;
+    }
+    // Once over the budget, the oldest pictures go out together, down to an
+    // eighth below it: one write for a few hundred rows rather than one a row.
+    const qint64 target = m_budget - m_budget / 8;
+    std::vector<std::uint32_t> batch;
+    qint64 bytes = 0;
+    for (std::uint32_t index : m_inMemory) {
+        if (m_bytesInMemory - bytes <= target && !batch.empty()) break;
+        batch.push_back(index);
+        bytes += m_steps[index].image.sizeInBytes();
+    }
+    QByteArray block;
+    if (batch.size() > 1) {
+        block.resize(qsizetype(bytes));
+        char* at = block.data();
+        for (std::uint32_t index : batch) {
+            const QImage& image = m_steps[index].image;
+            std::memcpy(at, image.constBits(), std::size_t(image.sizeInBytes()));
+            at += image.sizeInBytes();
+        }
+    }
+    const bool written =
+        block.isEmpty() ? m_spillFile.write(m_spillEnd, m_steps[batch.front()].image.constBits(),
+                                            std::size_t(bytes))
+                        : m_spillFile.write(m_spillEnd, block.constData(), std::size_t(bytes));
+    if (!written) {
+        m_spillFailed = true;
+        return;
+    }
+    for (std::uint32_t index : batch) {
+        const qint64 n = m_steps[index].image.sizeInBytes();
+        spilled(m_steps[index], m_spillEnd);
+        m_spillEnd += n;
         m_inMemory.pop_front();
     }
 }
 
-bool KeptDrawing::spill(Step& step)
+void KeptDrawing::spilled(Step& step, qint64 offset)
 {
-    if (!m_spillFile.open()) {
-        m_spillFailed = true;
-        return false;
-    }
     const QImage& image = step.image;
-    const auto bytes = std::size_t(image.sizeInBytes());
-    if (!m_spillFile.write(m_spillEnd, image.constBits(), bytes)) {
-        m_spillFailed = true;
-        return false;
-    }
-    step.spillOffset = m_spillEnd;
+    step.spillOffset = offset;
     step.spillSize = image.size();
     step.spillRatio = float(image.devicePixelRatio());
     step.spillFormat = image.format();
-    m_spillEnd += qint64(bytes);
-    m_bytesInMemory -= qint64(bytes);
+    m_bytesInMemory -= image.sizeInBytes();
     step.image = QImage();
     ++m_spilledCount;
-    return true;
 }
 
 QImage KeptDrawing::readBack(std::uint32_t index) const

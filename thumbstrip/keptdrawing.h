@@ -86,7 +86,8 @@ class KeptDrawing {
     QRect add(Step&& step);
     std::vector<std::uint32_t> candidates(const QRect& area) const;
     void keepWithinBudget();
-    bool spill(Step& step);
+    /// The step's picture now lies at offset in the temporary file.
+    void spilled(Step& step, qint64 offset);
     QImage readBack(std::uint32_t index) const;
 
     static constexpr int kBandHeight = 256;

@@ -167,7 +167,12 @@ void naturalSort(QStringList& names)
         QString key = naturalKey(name);
         keyed.emplace_back(std::move(key), std::move(name));
     }
-    std::sort(keyed.begin(), keyed.end());
+    // One comparison of the keys a step: the pair's own order would compare
+    // them twice whenever the first is not the smaller.
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int byKey = QtPrivate::compareStrings(a.first, b.first, Qt::CaseSensitive);
+        return byKey != 0 ? byKey < 0 : a.second < b.second;
+    });
     for (qsizetype i = 0; i < names.size(); ++i)
         names[i] = std::move(keyed[size_t(i)].second);
 }

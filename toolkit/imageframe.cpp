@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imageframe.h"
 #include "controls.h"
+#include "frameplayer.h"
 #include "twips.h"
 #include <QFileInfo>
 #include <QPainter>
@@ -18,6 +19,8 @@ void ImageFrame::setPicture(const oc::Picture& p)
 {
     m_picture = p;
     m_cache = QPixmap();
+    if (m_player) m_player->stop();
+    if (p.frameCount() > 1) playLater();
     update();
     // Screen readers say which file is shown.
     const QString shown = p.isEmpty()                ? QString()
@@ -32,6 +35,7 @@ void ImageFrame::setPictureSizeMode(int mode)
     if (mode == m_mode) return;
     m_mode = mode;
     m_cache = QPixmap();
+    if (m_picture.frameCount() > 1) playLater();
     update();
 }
 
@@ -87,7 +91,50 @@ QRect ImageFrame::pictureRect() const
 void ImageFrame::resizeEvent(QResizeEvent* e)
 {
     m_cache = QPixmap();
+    if (m_picture.frameCount() > 1) playLater();
     QFrame::resizeEvent(e);
+}
+
+void ImageFrame::showEvent(QShowEvent* e)
+{
+    QFrame::showEvent(e);
+    if (m_player) m_player->setPaused(false);
+    if (m_picture.frameCount() > 1) playLater();
+}
+
+void ImageFrame::hideEvent(QHideEvent* e)
+{
+    // Nobody sees it: no frame is decoded or drawn until it shows again.
+    if (m_player) m_player->setPaused(true);
+    QFrame::hideEvent(e);
+}
+
+QSize ImageFrame::drawnSize() const
+{
+    return (QSizeF(pictureRect().size()) * devicePixelRatioF()).toSize();
+}
+
+void ImageFrame::playLater()
+{
+    // The fit rule sets the mode right after the picture: the frames are
+    // made for the size the picture is finally drawn at.
+    if (m_playQueued) return;
+    m_playQueued = true;
+    QMetaObject::invokeMethod(this, &ImageFrame::play, Qt::QueuedConnection);
+}
+
+void ImageFrame::play()
+{
+    m_playQueued = false;
+    if (m_picture.frameCount() < 2 || !isVisible()) return;
+    const QSize target = drawnSize();
+    if (target.isEmpty()) return;
+    if (!m_player) {
+        m_player = new FramePlayer(this);
+        connect(m_player, &FramePlayer::frameChanged, this, qOverload<>(&QWidget::update));
+    }
+    if (m_player->path() == m_picture.sourcePath() && m_player->size() == target) return;
+    m_player->play(m_picture.sourcePath(), target);
 }
 
 void ImageFrame::paintEvent(QPaintEvent* e)
@@ -95,6 +142,18 @@ void ImageFrame::paintEvent(QPaintEvent* e)
     QFrame::paintEvent(e);
     if (m_picture.isEmpty()) return;
     const QRect r = pictureRect();
+    if (m_player && m_picture.frameCount() > 1 && m_player->path() == m_picture.sourcePath()) {
+        // Made at the drawn size; while a moment's frame is of another size
+        // (a resize between two frames), it is scaled.
+        const QImage frame = m_player->frame();
+        if (!frame.isNull()) {
+            QPainter p(this);
+            p.setClipRect(contentsRect());
+            if (frame.size() != drawnSize()) p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(r, frame);
+            return;
+        }
+    }
     // Scale once per picture, mode and size; repaints draw the cached pixmap.
     const qreal dpr = devicePixelRatioF();
     const QSize target = (QSizeF(r.size()) * dpr).toSize();

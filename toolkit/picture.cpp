@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture.h"
 #include "decodebudget.h"
+#include "frameplayer.h"
 #include "picturereader.h"
 #include "toolkitlog.h"
 #include <QImageReader>
@@ -14,6 +15,7 @@ struct Picture::Data {
     QSize pixelSize;
     QImage image;
     QString path;
+    int frames = 1;
 };
 
 namespace {
@@ -77,6 +79,10 @@ QString Picture::sourcePath() const
 {
     return m_d ? m_d->path : QString();
 }
+int Picture::frameCount() const
+{
+    return m_d ? m_d->frames : 0;
+}
 
 Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode drawn)
 {
@@ -87,6 +93,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
         return Picture();
     }
     const QSize full = opened.uprightSize();
+    const int frames = frameCountOf(reader);
     // JPEG and WebP decode straight to the reduced size; every other decoder
     // makes the whole picture first.
     const QByteArray format = reader.format();
@@ -138,6 +145,7 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
     d->pixelSize = full.isValid() ? full : img.size();
     d->image = std::move(img);
     d->path = path;
+    d->frames = frames;
     Picture p;
     p.m_d = d;
     return p;

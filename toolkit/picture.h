@@ -29,6 +29,9 @@ class Picture {
     /// was told the picture would never be shown larger.
     QImage image() const;
     QString sourcePath() const;
+    /// How many frames the file holds: more than 1 for a moving picture
+    /// (whose image() is its first frame), 0 for the empty picture.
+    int frameCount() const;
 
   private:
     friend Picture LoadPicture(const QString&, QSize, Qt::AspectRatioMode);
@@ -36,7 +39,8 @@ class Picture {
     std::shared_ptr<const Data> m_d;
 };
 
-/// Loads BMP, DIB, JPEG, GIF (first frame) and whatever else Qt reads.
+/// Loads BMP, DIB, JPEG, GIF and whatever else Qt reads; of a moving picture
+/// (GIF, WebP, an AVIF sequence) the first frame.
 /// A missing, unreadable or undecodable file gives the empty picture.
 /// maxShown, when valid, bounds the size the picture will be drawn at: fitted
 /// inside it with its proportions kept (KeepAspectRatio), or stretched over it

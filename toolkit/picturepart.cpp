@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturepart.h"
+#include "frameplayer.h"
 #include "picturereader.h"
 
 namespace oc {
 
-QSize PictureFileSize(const QString& path)
+QSize PictureFileSize(const QString& path, int* frames)
 {
+    if (frames) *frames = 0;
     if (path.isEmpty()) return QSize();
     PictureReader opened(path);
     if (!opened.canRead()) return QSize();
     const QSize s = opened.uprightSize();
+    if (frames) *frames = frameCountOf(opened.reader());
     return s.isValid() && !s.isEmpty() ? s : QSize();
 }
 

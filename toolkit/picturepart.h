@@ -12,8 +12,9 @@
 namespace oc {
 
 /// The picture's own pixel size from its file header, without decoding it;
-/// an invalid size when the picture loader cannot read the file.
-QSize PictureFileSize(const QString& path);
+/// an invalid size when the picture loader cannot read the file. frames,
+/// when given, is set to how many frames it shows (1 for a still).
+QSize PictureFileSize(const QString& path, int* frames = nullptr);
 
 /// Decodes the rectangle `part` of the picture (in its own pixels, clipped to
 /// the picture) at its own size. JPEG decodes little more than that part;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "icons.h"
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <iterator>
 
 namespace {
 
@@ -13,18 +15,84 @@ QPixmap canvas(int size)
     return pm;
 }
 
-QIcon painted(void (*paint)(QPainter&, int))
-{
-    QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QPixmap pm = canvas(size);
+/// An icon painted when a size of it is first asked for, not when it is
+/// made: the hidden windows load at start-up with their icons, and painting
+/// the help window's question mark alone loads a bold font.
+class PaintedIcon : public QIconEngine {
+  public:
+    explicit PaintedIcon(void (*paint)(QPainter&, int)) : m_paint(paint) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    // Window and title icons are only ever drawn as they are, in every mode.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        // The painted size that serves size: the smallest that covers it,
+        // else the largest, shrunk to fit as any icon's pixmaps are.
+        int side = kSizes[std::size(kSizes) - 1];
+        for (int s : kSizes)
+            if (s >= size.width() && s >= size.height()) {
+                side = s;
+                break;
+            }
+        QPixmap pm = painted(side);
+        if (size.width() < side || size.height() < side)
+            pm = pm.scaled(QSize(side, side).scaled(size, Qt::KeepAspectRatio),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return pm;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int largest = kSizes[std::size(kSizes) - 1];
+        return QSize(largest, largest)
+            .scaled(size, Qt::KeepAspectRatio)
+            .boundedTo(QSize(largest, largest));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int s : kSizes)
+            sizes.append(QSize(s, s));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override
+    {
+        auto* copy = new PaintedIcon(m_paint);
+        copy->m_done = m_done;
+        return copy;
+    }
+
+    QString key() const override { return QStringLiteral("PaintedIcon"); }
+
+  private:
+    static constexpr int kSizes[] = {16, 32, 48};
+
+    QPixmap painted(int side)
+    {
+        for (const QPixmap& pm : m_done)
+            if (pm.width() == side) return pm;
+        QPixmap pm = canvas(side);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        paint(p, size);
+        m_paint(p, side);
         p.end();
-        icon.addPixmap(pm);
+        m_done.append(pm);
+        return pm;
     }
-    return icon;
+
+    void (*m_paint)(QPainter&, int);
+    QList<QPixmap> m_done;
+};
+
+QIcon painted(void (*paint)(QPainter&, int))
+{
+    return QIcon(new PaintedIcon(paint));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "dirlist.h"
 #include "drivelist.h"
+#include "fileaccess.h"
 #include "filelist.h"
 #include "filerenamer.h"
 #include "fitrule.h"
@@ -25,6 +26,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <future>
 
 using namespace oc;
 
@@ -212,23 +214,45 @@ QString Main::DefaultPicturePath() const
     return programFolder() + "/images/" + "Lab.jpg";
 }
 
+QSize Main::frameShownSize() const
+{
+    return (QSizeF(d->Image1->contentsRect().size()) * d->Image1->devicePixelRatioF()).toSize();
+}
+
 Picture Main::LoadFramePicture(const QString& path, bool stretched) const
 {
-    const QSize shown =
-        (QSizeF(d->Image1->contentsRect().size()) * d->Image1->devicePixelRatioF()).toSize();
-    return LoadPicture(path, shown, stretched ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
+    return LoadPicture(path, frameShownSize(),
+                       stretched ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio);
 }
 
 void Main::LoadStep()
 {
+    // The default picture is decoded while the hidden windows load; it goes
+    // into the frame at its own step, as the file was then.
+    const QString picturePath = DefaultPicturePath();
+    const QSize shown = frameShownSize();
+    PathFacts before;
+    const bool there = pathFacts(picturePath, &before) == 0;
+    std::future<Picture> early = std::async(std::launch::async, [picturePath, shown] {
+        return LoadPicture(picturePath, shown, Qt::IgnoreAspectRatio);
+    });
     Windows::get<frmMedia>()->Hide();
     Windows::get<frmAbout>()->Hide();
     Windows::get<frmBrowser>()->Hide();
     Windows::get<FileRenamer>()->Hide();
     d->Dir1->setPath(programFolder());
     d->Image1->setPictureSizeMode(ImageFrame::Stretch);
+    Picture picture = early.get();
+    // A renaming finished by the renamer's load step may have put another
+    // file there, or taken it away; the frame may have changed its size.
+    PathFacts now;
+    const bool stillThere = pathFacts(picturePath, &now) == 0;
+    if (there != stillThere ||
+        (there && (now.size != before.size || now.modifiedMsecs != before.modifiedMsecs)) ||
+        frameShownSize() != shown)
+        picture = LoadFramePicture(picturePath, true);
     // Without its default picture the window still opens, on an empty frame.
-    d->Image1->setPicture(LoadFramePicture(DefaultPicturePath(), true));
+    d->Image1->setPicture(picture);
 }
 
 bool Main::QueryUnload(UnloadReason reason)

@@ -59,6 +59,8 @@ class Main : public oc::Window {
     /// Loads a picture decoded no larger than the frame can show it: fitted
     /// (zoom or clip, the fit rule's modes) or stretched over the frame.
     oc::Picture LoadFramePicture(const QString& path, bool stretched = false) const;
+    /// The frame's inside in device pixels: the most a picture is drawn at.
+    QSize frameShownSize() const;
     QString DefaultPicturePath() const;
 
     // Handlers.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heifhandler.h"
+#include "avifsequence.h"
 #include "heifproperties.h"
 #include <QColorSpace>
 #include <QIODevice>
@@ -35,9 +36,7 @@ QByteArray formatOfBrand(const QByteArray& brand)
 }
 
 // The colours the file gives its pixels: an ICC profile, or the primaries
-// and transfer curve of an nclx box. Curves a desktop screen cannot show as
-// such (HDR's PQ and HLG) and unknown ones leave the pixels as they are; the
-// video transfer curves are taken as sRGB's, as screens show such video.
+// and transfer curve of an nclx box.
 QColorSpace colourSpaceOf(const heif_image_handle* handle)
 {
     const size_t iccSize = heif_image_handle_get_raw_color_profile_size(handle);
@@ -55,44 +54,11 @@ QColorSpace colourSpaceOf(const heif_image_handle* handle)
     const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx*)> nclx(
         found, heif_nclx_color_profile_free);
     if (got.code != heif_error_Ok || !nclx) return {};
-    QColorSpace::TransferFunction curve = QColorSpace::TransferFunction::Custom;
-    float gamma = 0.0f;
-    switch (nclx->transfer_characteristics) {
-    case heif_transfer_characteristic_IEC_61966_2_1:
-    case heif_transfer_characteristic_unspecified:
-    case heif_transfer_characteristic_ITU_R_BT_709_5:
-    case heif_transfer_characteristic_ITU_R_BT_601_6:
-    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
-    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit:
-        curve = QColorSpace::TransferFunction::SRgb;
-        break;
-    case heif_transfer_characteristic_linear:
-        curve = QColorSpace::TransferFunction::Linear;
-        break;
-    case heif_transfer_characteristic_ITU_R_BT_470_6_System_M:
-        curve = QColorSpace::TransferFunction::Gamma;
-        gamma = 2.2f;
-        break;
-    case heif_transfer_characteristic_ITU_R_BT_470_6_System_B_G:
-        curve = QColorSpace::TransferFunction::Gamma;
-        gamma = 2.8f;
-        break;
-    default:
-        break;
-    }
-    QColorSpace space;
-    if (curve != QColorSpace::TransferFunction::Custom) {
-        if (nclx->color_primaries == heif_color_primaries_unspecified ||
-            nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5)
-            space = QColorSpace(QColorSpace::Primaries::SRgb, curve, gamma);
-        else
-            space = QColorSpace(QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
-                                QPointF(nclx->color_primary_red_x, nclx->color_primary_red_y),
-                                QPointF(nclx->color_primary_green_x, nclx->color_primary_green_y),
-                                QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y),
-                                curve, gamma);
-    }
-    return space;
+    return colourSpaceOfCodes(nclx->color_primaries, nclx->transfer_characteristics,
+                              QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
+                              QPointF(nclx->color_primary_red_x, nclx->color_primary_red_y),
+                              QPointF(nclx->color_primary_green_x, nclx->color_primary_green_y),
+                              QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y));
 }
 // The item's transforms applied in their order to the decoded picture.
 QImage transformed(QImage image, const std::vector<heifprops::Transform>& transforms)
@@ -438,16 +404,41 @@ bool HeifHandler::canRead() const
 {
     // Once opened, the file has been read to its end and there is nothing
     // left to peek at; the reader asks again all the same (format()).
-    if (m_opened) return bool(m_primary);
+    if (m_opened)
+        return m_sequence ? m_sequence->nextFrame() < m_sequence->frameCount() : bool(m_primary);
     const QByteArray f = formatOf(device());
     if (f.isEmpty()) return false;
     setFormat(f);
     return true;
 }
 
+bool HeifHandler::openSequence() const
+{
+    QIODevice* d = device();
+    if (!AvifSequence::namesSequence(d->peek(256))) return false;
+    qint64 start = 0;
+    qint64 length = 0;
+    if (d->isSequential()) {
+        m_data = d->read(MaxFileLength + 1);
+        if (m_data.isEmpty() || m_data.size() > MaxFileLength) return false;
+    } else {
+        start = d->pos();
+        length = d->size() - start;
+        if (length <= 0 || length > MaxFileLength) return false;
+    }
+    auto sequence = std::make_unique<AvifSequence>();
+    if (!sequence->open(d, start, length, m_data, MaxSide)) {
+        // libheif reads the file's items from where they start.
+        if (!d->isSequential()) d->seek(start);
+        return false;
+    }
+    m_sequence = std::move(sequence);
+    return true;
+}
+
 bool HeifHandler::openPrimary() const
 {
-    if (m_opened) return bool(m_primary);
+    if (m_opened) return bool(m_primary) || bool(m_sequence);
     m_opened = true;
     QIODevice* d = device();
     if (!d || !d->isReadable()) return false;
@@ -455,6 +446,9 @@ bool HeifHandler::openPrimary() const
     // type starts out with the name's format.
     const QByteArray format = formatOf(d);
     if (!format.isEmpty()) setFormat(format);
+    // A sequence plays from its tracks, whether or not a still item stands
+    // beside them (the same picture as the first frame).
+    if (openSequence()) return true;
     m_context.reset(heif_context_alloc());
     if (!m_context) return false;
     heif_context_set_maximum_image_size_limit(m_context.get(), MaxSide);
@@ -465,7 +459,7 @@ bool HeifHandler::openPrimary() const
     if (d->isSequential()) {
         // A pipe or a socket cannot seek: what it holds is read into memory,
         // up to the bound.
-        m_data = d->read(MaxFileLength + 1);
+        if (m_data.isEmpty()) m_data = d->read(MaxFileLength + 1);
         if (m_data.isEmpty() || m_data.size() > MaxFileLength) return false;
         opened = heif_context_read_from_memory_without_copy(m_context.get(), m_data.constData(),
                                                             size_t(m_data.size()), nullptr);
@@ -498,6 +492,7 @@ bool HeifHandler::openPrimary() const
 bool HeifHandler::read(QImage* image)
 {
     if (!openPrimary()) return false;
+    if (m_sequence) return readSequenceFrame(image);
     const QSize full = shownSize(m_primary.get(), m_primaryId);
     const QSize target = m_scaledSize.isValid() && !m_scaledSize.isEmpty() ? m_scaledSize : full;
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
@@ -597,16 +592,22 @@ QVariant HeifHandler::option(ImageOption option) const
     switch (option) {
     case Size:
         if (!openPrimary()) return {};
+        if (m_sequence) return m_sequence->size();
         return shownSize(m_primary.get(), m_primaryId);
     case ScaledSize:
         return m_scaledSize;
     case ImageFormat:
         if (!openPrimary()) return {};
+        if (m_sequence)
+            return m_sequence->hasAlpha() ? QImage::Format_ARGB32_Premultiplied
+                                          : QImage::Format_RGB32;
         return heif_image_handle_has_alpha_channel(m_primary.get())
                    ? QImage::Format_ARGB32_Premultiplied
                    : QImage::Format_RGB32;
     case ImageTransformation:
         return int(TransformationNone);
+    case Animation:
+        return openPrimary() && m_sequence;
     default:
         return {};
     }
@@ -619,6 +620,58 @@ void HeifHandler::setOption(ImageOption option, const QVariant& value)
 
 bool HeifHandler::supportsOption(ImageOption option) const
 {
-    return option == Size || option == ScaledSize || option == ImageFormat ||
+    return option == Animation || option == Size || option == ScaledSize || option == ImageFormat ||
            option == ImageTransformation;
+}
+
+bool HeifHandler::readSequenceFrame(QImage* image)
+{
+    const QSize full = m_sequence->size();
+    const QSize target = m_scaledSize.isValid() && !m_scaledSize.isEmpty() ? m_scaledSize : full;
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && qint64(target.width()) * target.height() * 4 > limit) return false;
+    const bool alpha = m_sequence->hasAlpha();
+    const DecodeBudget::Share share(decodeCost(full, target, alpha, 8), 2 * limit);
+    QImage frame;
+    if (!m_sequence->read(&frame, nullptr)) return false;
+    const QColorSpace space = frame.colorSpace();
+    QImage out =
+        scaledTo(frame, target, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull()) return false;
+    out.setColorSpace(space);
+    *image = std::move(out);
+    return true;
+}
+
+int HeifHandler::imageCount() const
+{
+    if (openPrimary() && m_sequence) return m_sequence->frameCount();
+    return QImageIOHandler::imageCount();
+}
+
+int HeifHandler::loopCount() const
+{
+    // libavif 0.11 does not tell a sequence's repetitions (its edit list):
+    // a sequence plays on, as web browsers play one that does not say.
+    return openPrimary() && m_sequence ? -1 : 0;
+}
+
+int HeifHandler::nextImageDelay() const
+{
+    return m_sequence ? m_sequence->lastDuration() : 0;
+}
+
+int HeifHandler::currentImageNumber() const
+{
+    return m_sequence ? m_sequence->nextFrame() - 1 : 0;
+}
+
+bool HeifHandler::jumpToNextImage()
+{
+    return openPrimary() && m_sequence && m_sequence->jumpTo(m_sequence->nextFrame() + 1);
+}
+
+bool HeifHandler::jumpToImage(int imageNumber)
+{
+    return openPrimary() && m_sequence && m_sequence->jumpTo(imageNumber);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the primary picture of a HEIF file (HEVC-coded HEIC, AV1-coded AVIF)
-// with libheif. The size comes from the file's item properties, without
+// with libheif, and the frames of an AVIF image sequence with libavif (one
+// that has no still picture too). The size comes from the file's item properties, without
 // decoding. The picture is cropped, turned and mirrored as the file says (its
 // clap, irot and imir properties, in the order the item lists them), so the
 // handler reports no further transformation: an Exif orientation inside a
@@ -15,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+
+class AvifSequence;
 
 namespace heifprops {
 struct ItemFacts;
@@ -39,6 +42,13 @@ class HeifHandler : public QImageIOHandler {
     QVariant option(ImageOption option) const override;
     void setOption(ImageOption option, const QVariant& value) override;
     bool supportsOption(ImageOption option) const override;
+    // An image sequence's frames, in their order.
+    int imageCount() const override;
+    int loopCount() const override;
+    int nextImageDelay() const override;
+    int currentImageNumber() const override;
+    bool jumpToNextImage() override;
+    bool jumpToImage(int imageNumber) override;
 
     /// A file longer than this is refused before any of it is read.
     static constexpr qint64 MaxFileLength = qint64(4) << 30;
@@ -52,6 +62,8 @@ class HeifHandler : public QImageIOHandler {
 
   private:
     bool openPrimary() const;
+    bool openSequence() const;
+    bool readSequenceFrame(QImage* image);
     static const heif_reader* reader();
     static qint64 maxRead();
 
@@ -73,6 +85,8 @@ class HeifHandler : public QImageIOHandler {
     mutable qint64 m_start = 0;
     mutable qint64 m_length = 0;
     QSize m_scaledSize;
+    // Set when the file's tracks hold an image sequence; then no primary.
+    mutable std::unique_ptr<AvifSequence> m_sequence;
 
     // The transforms are read from the meta box by our own reader of item
     // properties (libheif misses those listed before the codec's property);

@@ -96,8 +96,12 @@ void TestKeptDrawing::nothingAboveTheTopIsKept()
 void TestKeptDrawing::picturesMovedOutRepaintAsDrawn_data()
 {
     QTest::addColumn<qreal>("ratio");
-    QTest::newRow("ratio 1") << qreal(1);
-    QTest::newRow("ratio 2") << qreal(2);
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("count");
+    QTest::newRow("ratio 1") << qreal(1) << 3 << 40;
+    QTest::newRow("ratio 2") << qreal(2) << 3 << 40;
+    // Room for many: they go out several at a time.
+    QTest::newRow("ratio 1, room for 32") << qreal(1) << 32 << 300;
 }
 
 void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
@@ -105,14 +109,17 @@ void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
     // Rows of pictures, each of its own pattern, drawn into a drawing with
     // room for about three of them in memory and into one with room for all.
     QFETCH(qreal, ratio);
+    QFETCH(int, held);
+    QFETCH(int, count);
     KeptDrawing small, large;
     const int one = int(std::lround(30 * ratio)) * 3 * int(std::lround(20 * ratio)) + 64;
-    small.setMemoryBudget(3 * one);
-    for (int i = 0; i < 40; ++i) {
+    small.setMemoryBudget(held * one);
+    for (int i = 0; i < count; ++i) {
         QImage image(QSize(30, 20) * ratio, QImage::Format_RGB888);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                image.setPixelColor(x, y, QColor((x * 7 + i * 13) % 256, (y * 11) % 256, i * 6));
+                image.setPixelColor(x, y,
+                                    QColor((x * 7 + i * 13) % 256, (y * 11) % 256, (i * 6) % 256));
         image.setDevicePixelRatio(ratio);
         for (KeptDrawing* d : {&small, &large}) {
             d->fillBox(QRect(0, i * 25, 60, 25), i % 2 ? Qt::white : Qt::gray);
@@ -121,11 +128,13 @@ void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
         QVERIFY(small.bytesInMemory() <= small.memoryBudget() + 2 * one);
     }
     QCOMPARE(large.spilledCount(), 0);
-    QVERIFY(small.spilledCount() >= 36);
+    QVERIFY(small.spilledCount() >= count - held - 1);
     // Read back, in any order and again, they are what was drawn.
-    for (const QRect& area : {QRect(0, 0, 60, 1000), QRect(0, 480, 60, 100), QRect(0, 0, 60, 60)})
+    const int end = count * 25;
+    for (const QRect& area : {QRect(0, 0, 60, end), QRect(0, end / 2, 60, 100), QRect(0, 0, 60, 60),
+                              QRect(0, end - 300, 60, 300)})
         QCOMPARE(render(small, area), render(large, area));
-    QCOMPARE(render(small, QRect(0, 0, 60, 1000)), render(large, QRect(0, 0, 60, 1000)));
+    QCOMPARE(render(small, QRect(0, 0, 60, end)), render(large, QRect(0, 0, 60, end)));
 
     small.clear();
     QCOMPARE(small.spilledCount(), 0);

@@ -4,18 +4,35 @@
 #include "syscolor.h"
 #include "testcase.h"
 #include "twips.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 class TestFormats : public octest::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        // A zone with summer time, so that a wrong conversion shows.
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        tzset();
+    }
     void bytes_data();
     void bytes();
     void oleDates_data();
     void oleDates();
     void generalDateDropsMidnight();
+    void generalDateShowsTheStoredTime();
+    void fileFacts_data();
+    void fileFacts();
+    void fileFactsOfFoldersAndMissingPaths();
     void halfEven_data();
     void halfEven();
     void int32Overflow();
@@ -68,6 +85,91 @@ void TestFormats::generalDateDropsMidnight()
     const QString afternoon = oc::GeneralDate(oc::toOleDate(QDateTime(d, QTime(15, 4, 5))));
     QVERIFY(afternoon.startsWith(midnight + ' '));
     QVERIFY2(afternoon.contains("04") && afternoon.contains("05"), qPrintable(afternoon));
+}
+
+void TestFormats::generalDateShowsTheStoredTime()
+{
+    // 02:30 on the night summer time starts is no local moment; the date
+    // still holds it, and the text says what the date holds.
+    const double gap = oc::toOleDate(QDateTime(QDate(2026, 3, 29), QTime(0, 0))) + 2.5 / 24;
+    const QString atGap = oc::GeneralDate(gap), hourLater = oc::GeneralDate(gap + 1.0 / 24);
+    QVERIFY2(atGap != hourLater, qPrintable(atGap + " / " + hourLater));
+    QVERIFY2(atGap.contains("30"), qPrintable(atGap));
+    // Elsewhere the text is the day and time of the date's own moment.
+    for (const QDateTime& dt : {QDateTime(QDate(2026, 7, 1), QTime(23, 59, 58)),
+                                QDateTime(QDate(1969, 12, 31), QTime(1, 2, 3))}) {
+        const QString text = oc::GeneralDate(oc::toOleDate(dt));
+        QVERIFY2(text.startsWith(QLocale::system().toString(dt.date(), QLocale::ShortFormat)),
+                 qPrintable(text));
+        QCOMPARE(oc::GeneralDate(oc::toOleDate(oc::fromOleDate(oc::toOleDate(dt)))), text);
+    }
+}
+
+void TestFormats::fileFacts_data()
+{
+    QTest::addColumn<QDateTime>("modified");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("winter") << QDateTime(QDate(2026, 1, 15), QTime(8, 30, 15)) << 0;
+    QTest::newRow("summer, with milliseconds")
+        << QDateTime(QDate(2025, 7, 4), QTime(22, 5, 9, 250)) << 17;
+    QTest::newRow("the hour summer time ends")
+        << QDateTime::fromMSecsSinceEpoch(
+               QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toMSecsSinceEpoch())
+        << 4096;
+    QTest::newRow("before 1970") << QDateTime(QDate(1965, 5, 6), QTime(12, 0, 1, 999)) << 3;
+    QTest::newRow("last moment of a day")
+        << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)) << 1;
+}
+
+void TestFormats::fileFacts()
+{
+    QFETCH(QDateTime, modified);
+    QFETCH(int, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.jpg");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));
+    f.close();
+    // Set by the system itself: Qt refuses moments before 1970.
+    const qint64 ms = modified.toMSecsSinceEpoch();
+    const qint64 secs = ms / 1000 - (ms % 1000 < 0);
+    const timespec times[2] = {{time_t(secs), long(ms - secs * 1000) * 1000000},
+                               {time_t(secs), long(ms - secs * 1000) * 1000000}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+    // What Qt says the file holds is what the lists and the strip show.
+    const QDateTime seen = QFileInfo(path).lastModified();
+    QCOMPARE(seen.toMSecsSinceEpoch(), modified.toMSecsSinceEpoch());
+    bool ok = false;
+    QCOMPARE(oc::FileDateTime(path, &ok), oc::toOleDate(seen));
+    QVERIFY(ok);
+    QCOMPARE(oc::fromOleDate(oc::FileDateTime(path)), seen.toLocalTime());
+    QCOMPARE(oc::FileLen(path), qint64(bytes));
+}
+
+void TestFormats::fileFactsOfFoldersAndMissingPaths()
+{
+    QTemporaryDir dir;
+    bool ok = false;
+    QCOMPARE(oc::FileLen(dir.path()), -1);
+    QCOMPARE(oc::FileDateTime(dir.path(), &ok),
+             oc::toOleDate(QFileInfo(dir.path()).lastModified()));
+    QVERIFY(ok);
+    const QString gone = dir.filePath("gone.jpg");
+    QCOMPARE(oc::FileLen(gone), -1);
+    QCOMPARE(oc::FileDateTime(gone, &ok), 0.0);
+    QVERIFY(!ok);
+    // A link leads to what it names; a broken one to nothing.
+    QFile target(dir.filePath("t.jpg"));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write("12345");
+    target.close();
+    QVERIFY(QFile::link(target.fileName(), dir.filePath("l.jpg")));
+    QCOMPARE(oc::FileLen(dir.filePath("l.jpg")), 5);
+    QVERIFY(QFile::link(gone, dir.filePath("broken.jpg")));
+    QCOMPARE(oc::FileLen(dir.filePath("broken.jpg")), -1);
+    QCOMPARE(oc::FileDateTime(dir.filePath("broken.jpg"), &ok), 0.0);
+    QVERIFY(!ok);
 }
 
 void TestFormats::halfEven_data()

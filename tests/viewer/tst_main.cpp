@@ -12,6 +12,7 @@
 #include "mainfixture.h"
 #include "orientedphoto.h"
 #include "program.h"
+#include "renamejournal.h"
 #include "services.h"
 #include "testcase.h"
 #include "testsupport.h"
@@ -51,6 +52,8 @@ class TestMain : public octest::TestCase {
     void exitEndsAtOnce();
     void closeBoxEndsProgram();
     void missingDefaultPictureStillOpens();
+    void defaultPictureIsWhatTheRenamerLeaves_data();
+    void defaultPictureIsWhatTheRenamerLeaves();
 
   private:
     Main* start();
@@ -440,6 +443,54 @@ void TestMain::missingDefaultPictureStillOpens()
     octest::choose(m, "mnuClear");
     QCOMPARE(c.Image1->PictureSizeMode(), 1);
     QVERIFY(!m_windows->end().ended());
+}
+
+void TestMain::defaultPictureIsWhatTheRenamerLeaves_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("another picture renamed to it") << true;
+    QTest::newRow("renamed away") << false;
+}
+
+void TestMain::defaultPictureIsWhatTheRenamerLeaves()
+{
+    // A batch cut short with the default picture, and another picture that
+    // takes its name, under temporary names: the renamer's load step, during
+    // the start-up sequence, finishes it before the frame gets its picture.
+    QFETCH(bool, replaced);
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    const QString images = m_dir->path() + "/images";
+    octest::writePicture(images + "/Other.jpg", 320, 240, Qt::red);
+    renamer::JournalBatch b;
+    b.folder = images;
+    b.entries.push_back({"Lab.jpg", "Old.jpg", *renamer::IdentityOf(images + "/Lab.jpg")});
+    if (replaced)
+        b.entries.push_back({"Other.jpg", "Lab.jpg", *renamer::IdentityOf(images + "/Other.jpg")});
+    {
+        renamer::RenameJournal journal;
+        QVERIFY(journal.lock());
+        QVERIFY(journal.begin(b));
+        for (int i = 0; i < int(b.entries.size()); ++i)
+            QVERIFY(QFile::rename(images + "/" + b.entries[size_t(i)].from,
+                                  images + "/" + b.tempName(i)));
+        journal.tempsPlaced(b.id);
+        journal.unlock();
+    }
+    Main* m = start();
+    const octest::MainControls c(m);
+    QVERIFY(QFile::exists(images + "/Old.jpg"));
+    QCOMPARE(QFile::exists(images + "/Lab.jpg"), replaced);
+    if (!replaced) {
+        QCOMPARE(c.Image1->Picture().Handle(), 0L);
+    } else {
+        QCOMPARE(c.Image1->Picture().pixelSize(), QSize(320, 240));
+        const QImage shown = c.Image1->Picture().image();
+        const QColor mid = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        QVERIFY2(mid.red() > 200 && mid.green() < 60 && mid.blue() < 60, qPrintable(mid.name()));
+    }
+    QCOMPARE(c.Image1->PictureSizeMode(), 1);
+    qunsetenv("XDG_STATE_HOME");
 }
 
 QTEST_MAIN(TestMain)
