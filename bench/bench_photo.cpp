@@ -4,17 +4,22 @@
 //  - a JPEG with an embedded colour profile (converted to sRGB) against the
 //    same JPEG without one, at the frame's size and at a strip row's size;
 //  - a tiled HEIC as phones store it (a grid of 512 x 512 tiles) decoded for
-//    the frame on every core against the same decode held to one core.
+//    the frame on every core against the same decode held to one core;
+//  - a JPEG XL photo made by cjxl, shown in a strip row and in the frame,
+//    against libjxl's own command-line decoder (djxl, no output written) of
+//    the same file, both on every core.
 //   bench_photo [--quick]
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise; finds the programs'
 // image readers in the programs' folder.
 #include "benchsupport.h"
 #include "colourphoto.h"
 #include "heifgrid.h"
+#include "jxlphoto.h"
 #include "picture.h"
 #include "testsupport.h"
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -120,6 +125,29 @@ int main(int argc, char** argv)
         {{"every core",
           [&] {
               return !oc::LoadPicture(grid, {1200, 900}).isEmpty();
+          }}},
+        rounds);
+
+    const QString jxl = octest::writeJxlWithCjxl(dir.filePath("photo.jxl"), photo);
+    if (jxl.isEmpty()) {
+        std::printf("JPEG XL: cjxl could not make the photo\n");
+        return 1;
+    }
+    compare(
+        "4032 x 3024 JPEG XL, djxl of the same file",
+        [&] {
+            QProcess djxl;
+            djxl.start("djxl", {jxl, "--quiet"});
+            return djxl.waitForFinished(120000) && djxl.exitStatus() == QProcess::NormalExit &&
+                   djxl.exitCode() == 0;
+        },
+        {{"strip row (70 x 60)",
+          [&] {
+              return !oc::LoadPicture(jxl, {70, 60}, Qt::IgnoreAspectRatio).isEmpty();
+          }},
+         {"click to frame (1200 x 900)",
+          [&] {
+              return !oc::LoadPicture(jxl, {1200, 900}).isEmpty();
           }}},
         rounds);
     return 0;

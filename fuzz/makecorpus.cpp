@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzz targets' seeds with the tests' own generators: pictures
-// coded by libheif and Qt, DNG files, bitmap headers of every variant, cache entries,
+// coded by libheif, cjxl, libjxl and Qt, DNG files, bitmap headers of every variant, cache entries,
 // settings files as the store writes them and as hand edits leave them.
 // Run by hand when a generator changes: makecorpus <fuzz/corpus>.
 #include "bmpfile.h"
 #include "dngfile.h"
 #include "heifgrid.h"
 #include "heifphoto.h"
+#include "jxlphoto.h"
 #include "orientedphoto.h"
 #include "settings.h"
 #include "showstore.h"
@@ -93,6 +94,31 @@ void bmpSeeds()
         QImageWriter(&buffer, "bmp").write(image);
         seed("fuzz_bmpheader", bytes);
     }
+}
+
+void jxlSeeds()
+{
+    int ask = 0;
+    QTemporaryDir dir;
+    const auto add = [&](const QString& file) {
+        QFile f(file);
+        if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) qFatal("a JPEG XL seed was not made");
+        seed("fuzz_jxl", char(ask++ % 5) + f.readAll());
+    };
+    const QString path = dir.filePath("seed.jxl");
+    // cjxl's lossy, progressive and lossless coding, as users convert photos.
+    for (const QStringList& options : {QStringList(), QStringList{"-p"}, QStringList{"-d", "0"}})
+        add(octest::writeJxlWithCjxl(path, octest::cornersPicture({64, 48}), options));
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    add(octest::writeJxlWithCjxl(path, clear, {"-d", "0"}));
+    QImage grey(48, 32, QImage::Format_Grayscale8);
+    grey.fill(128);
+    add(octest::writeJxlWithCjxl(path, grey));
+    for (int orientation : {3, 6})
+        add(octest::writeOrientedJxl(path, orientation, {48, 32}));
+    for (const QSize declared : {QSize(64, 48), QSize(20000, 20000)})
+        seed("fuzz_jxl", char(ask++ % 5) + octest::jxlHeaderOnly(declared));
 }
 
 void heifSeeds()
@@ -401,6 +427,7 @@ int main(int argc, char** argv)
     heifSeeds();
     heifPropertySeeds();
     rawSeeds();
+    jxlSeeds();
     thumbSeeds();
     settingsSeeds();
     playlistSeeds();

@@ -219,7 +219,17 @@ void ThumbBrowse::endThumbs()
 void ThumbBrowse::announceRows()
 {
     if (!QAccessible::isActive()) return;
-    QAccessibleEvent e(this, QAccessible::ObjectReorder);
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(this);
+    const int rows = strip ? strip->childCount() : 0;
+    if (rows == 0) {
+        QAccessibleEvent e(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&e);
+        return;
+    }
+    // The filled strip as one arrival, its last row's: the desktop's bridge
+    // turns a reorder into a signal for every row (one that its clients
+    // reject, at that), and a screen reader asks for the rows it reads.
+    QAccessibleEvent e(strip->child(rows - 1), QAccessible::ObjectCreated);
     QAccessible::updateAccessibility(&e);
 }
 

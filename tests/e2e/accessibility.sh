@@ -5,7 +5,7 @@
 # it, or by its purpose), help's page view by the page's title, folder names
 # without the tree's blanks, the frame describing its picture, and the
 # strip's rows as items named by caption, size and date, whose press shows
-# the row's picture as a click does.
+# the row's picture as a click does, and the filled strip announced once.
 # Runs on a session bus of its own, where the accessibility bus starts.
 # The accessibility bus keeps its socket in the runtime folder, or without
 # one in the user's cache folder, where runs side by side would share it and
@@ -42,9 +42,17 @@ walk check Ocellan "Tavrolin Ocellan" "combo box=Drives" "list=Folders" "list=Fi
 walk dump Ocellan "Tavrolin Ocellan" >"$E2E_WORK/main.txt"
 grep -q '"Picture" (Lab.jpg)' "$E2E_WORK/main.txt" ||
     e2e_fail "the frame does not describe its default picture"
+# A screen reader hears the filled strip once, not row by row.
+walk heard Ocellan Thumbnails 8 >"$E2E_WORK/heard.txt" &
+listener=$!
+e2e_until 10 grep -q listening "$E2E_WORK/heard.txt" || e2e_fail "no listener"
+sleep 1
 xdotool windowfocus --sync "$main"
 xdotool key alt+l
 walk strip Ocellan 4 || e2e_fail "the strip's rows"
+wait "$listener" || e2e_fail "the listener failed"
+[ "$(tail -n 1 "$E2E_WORK/heard.txt")" = 1 ] ||
+    e2e_fail "the strip announced itself $(tail -n 1 "$E2E_WORK/heard.txt") times, not once"
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+h
 e2e_wait_window "^Ocellan Help$" >/dev/null || e2e_fail "no help window"

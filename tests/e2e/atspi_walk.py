@@ -6,6 +6,9 @@
                                          NAME ("role=name") is among them
   atspi_walk.py strip APP ROWS           the strip's rows: their names, and
                                          a row's press shows its picture
+  atspi_walk.py heard APP NAME SECONDS   listens that long and prints how many
+                                         children-changed events the control
+                                         NAME sent that a client accepts
 Exits 1 with the reasons on stderr; waits up to 20 seconds for what it checks.
 """
 import sys
@@ -68,8 +71,31 @@ def showing(a):
     return a.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def heard(app_name, name, seconds):
+    from gi.repository import GLib
+    events = []
+
+    def on_event(e):
+        try:
+            source = e.source
+            if source is not None and source.name == name and \
+                    source.getApplication().name.lower() == app_name.lower():
+                events.append(e.type)
+        except Exception:
+            pass
+
+    pyatspi.Registry.registerEventListener(on_event, "object:children-changed")
+    print("listening", flush=True)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+    pyatspi.Registry.start()
+    print(len(events))
+    return 0
+
+
 def main(argv):
     cmd, app_name = argv[1], argv[2]
+    if cmd == "heard":
+        return heard(app_name, argv[3], float(argv[4]))
     app = wait_for(lambda: find_app(app_name))
     if app is None:
         print("atspi: no application %s on the bus" % app_name, file=sys.stderr)
