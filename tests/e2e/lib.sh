@@ -125,7 +125,22 @@ e2e_start_ocellan() {
     OCELLAN_PID=$!
     E2E_PIDS+=("$OCELLAN_PID")
     OCELLAN_WINDOW=$(e2e_wait_window "Tavrolin Ocellan") || e2e_fail "Ocellan's main window did not appear"
+    # Keys sent before the window has the focus go nowhere.
+    e2e_until 10 e2e_has_focus "$OCELLAN_WINDOW" || true
     sleep 1
+}
+
+# e2e_has_focus ID: whether the window has the keyboard focus.
+e2e_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# e2e_watched PID FOLDER: whether program PID watches FOLDER for changes, as
+# its folder and file lists do with the folder they show: the system lists
+# each watch with the folder's inode and its file system's device number.
+e2e_watched() {
+    local ino major minor
+    read -r ino major minor < <(stat -c '%i %Hd %Ld' "$2") || return 1
+    grep -qs "inotify wd:[0-9a-f]* ino:$(printf '%x' "$ino") sdev:$(printf '%x' $(((major << 20) | minor))) " \
+        /proc/"$1"/fdinfo/*
 }
 
 # e2e_start_picturade: starts Picturade from the build with the settings the

@@ -19,7 +19,8 @@ main=$OCELLAN_WINDOW
 xdotool key ctrl+o
 win=$(e2e_wait_window "Tessarel")
 e2e_wait_gone "Tavrolin Ocellan" || e2e_fail "the main window stays shown behind the renamer"
-sleep 0.5
+# The renamer's lists stand on "/" once it is ready for the user.
+e2e_until 20 e2e_watched "$pid" / || e2e_fail "the renamer's lists do not show /"
 
 # Positions inside the window: the layout in twips (15 to a pixel) below the
 # menu bar, whose height is what the window has beyond its 5,580-twip client.
@@ -29,14 +30,30 @@ menu=$((wh - 5580 / 15))
 at() { echo $((wx + $1 / 15)) $((wy + menu + $2 / 15)); }
 click() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.3; }
 
-# Dir1 starts on "/": click its first row, then type each folder's name and Enter.
+# Dir1 starts on "/": click its first row, then type each folder's name and
+# Enter. The letters of a name find it only while each comes within the
+# list's type-ahead interval of the one before; on a busy machine one can come
+# late, start a search of its own and open some other folder. Then Home and
+# Enter take the list back to "/" for another go. Nothing is selected or
+# renamed until the lists show the photos.
 click 5100 560
 IFS=/ read -ra parts <<<"${photos#/}"
-for p in "${parts[@]}"; do
-    xdotool type --delay 20 "$p"
-    xdotool key Return
-    sleep 0.4
+back_on_root() { e2e_watched "$pid" / && ! e2e_watched "$pid" "$photos"; }
+arrived=0
+for attempt in 1 2 3 4 5; do
+    for p in "${parts[@]}"; do
+        xdotool type --delay 20 "$p"
+        xdotool key Return
+    done
+    if e2e_until 20 e2e_watched "$pid" "$photos"; then
+        arrived=1
+        break
+    fi
+    echo "renamer_rename: typing the path, try $attempt, opened another folder" >&2
+    xdotool key Home Return
+    e2e_until 20 back_on_root || e2e_fail "Home and Enter do not take the folder list to /"
 done
+[ "$arrived" = 1 ] || e2e_fail "typing the path never opened $photos"
 
 click 3495 3682             # Command1, "Select all"
 xdotool type --delay 20 "Trip"   # Text2 has the focus again
