@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frameplayer.h"
 #include "picturereader.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QThread>
@@ -21,11 +22,14 @@ std::atomic<qint64> g_budget{qint64(128) << 20};
 
 // Its own threads: a long picture's decoder runs as long as the picture
 // plays, and must never hold up the pool that others wait on.
+void waitForThePools();
+
 QThreadPool& decoders()
 {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(16);
+        qAddPostRoutine(waitForThePools);
         return p;
     }();
     return *pool;
@@ -40,6 +44,15 @@ QThreadPool& releases()
         return p;
     }();
     return *pool;
+}
+
+// A decoder still at work when the program ends would run on in readers
+// that are being unloaded: the application waits for it (a stopped one
+// ends after the frame it decodes).
+void waitForThePools()
+{
+    decoders().waitForDone(2000);
+    releases().waitForDone(2000);
 }
 
 // Ready to draw: in the painter's native formats and at the drawn size, so
