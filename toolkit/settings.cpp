@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -201,7 +202,9 @@ void settle(const QString& path)
             again.sync();
             again.remove(scratch);
             again.sync();
-            if (again.status() != QSettings::NoError) return;
+            // A line it cannot read is left out of what it writes: that too
+            // settles; only a file it cannot write ends the rounds.
+            if (again.status() == QSettings::AccessError) return;
         }
         QFile trial(trialPath);
         if (!trial.open(QIODevice::ReadOnly)) return;
@@ -264,7 +267,14 @@ void WriteSetting(const QString& application, const QString& section, const QStr
         }
         s.judged = true;
     }
-    s.settings->setValue(groupKey(section, key), value);
+    // Qt's INI reader takes a U+FEFF that begins a value, or follows a
+    // character it wrote escaped, for a byte-order mark and drops it: a file
+    // name holding one would come back as another's. Such a value is kept
+    // as its UTF-8 bytes, which come back whole.
+    if (value.contains(QChar(0xFEFF)))
+        s.settings->setValue(groupKey(section, key), value.toUtf8());
+    else
+        s.settings->setValue(groupKey(section, key), value);
     if (g_commandDepth > 0)
         s.dirty = true;
     else
@@ -322,6 +332,11 @@ QString ReadSetting(const QString& application, const QString& section, const QS
     if (!v.isValid()) return defaultValue;
     // A hand-written value with commas comes back as a list; it is still one text.
     if (v.metaType().id() == QMetaType::QStringList) return v.toStringList().join(',');
+    if (v.metaType().id() == QMetaType::QByteArray) {
+        // As WriteSetting keeps a value with a U+FEFF: the first one too is text.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8(v.toByteArray());
+    }
     return v.toString();
 }
 

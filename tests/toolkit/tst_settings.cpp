@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,7 +43,9 @@ static QString encode(const QString& s)
 }
 static QString decode(const QString& s)
 {
-    return QString::fromUtf8(QByteArray::fromHex(s.toLatin1()));
+    // A U+FEFF first is part of the value, not a byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArray::fromHex(s.toLatin1()));
 }
 
 QString TestSettings::childWrite(const QString& key, const QString& value)
@@ -66,6 +69,11 @@ void TestSettings::roundTripAcrossProcesses_data()
     QTest::newRow("empty") << "";
     QTest::newRow("ini syntax") << "[section]\nkey=value ; comment #x";
     QTest::newRow("path") << "/home/u/photos/IMG_0001.JPG";
+    // U+FEFF where Qt's reader would take it for a byte-order mark.
+    QTest::newRow("mark after a backslash") << QString("/p/a\\") + QChar(0xFEFF) + "b.jpg";
+    QTest::newRow("mark after a tab") << QString("\t") + QChar(0xFEFF);
+    QTest::newRow("mark first") << QChar(0xFEFF) + QString("x");
+    QTest::newRow("mark inside") << QString("/p/a") + QChar(0xFEFF) + "b.jpg";
 }
 
 void TestSettings::roundTripAcrossProcesses()
@@ -266,6 +274,10 @@ void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
                       "0\xfb\xfb\xfb\xc7\xbc\n\n\\\"q\\\"=v\r\nze=2\n1\\65=a\\nb\n48=a\xde\xec"
                       "2\\k=b\n",
                       86)
+        << true;
+    // Qt writes a key ending in a backslash in a form it cannot read back.
+    QTest::newRow("a section name with a backslash, as found")
+        << QByteArray("\nk=v\r\n[s\\k=a\n2]\nsize[s]\r\n=[s]\r\nk=v2\n1k=v\r\\k=a\n\r\n2\\k=b\n\n")
         << true;
     // A file this store wrote, with the values a playlist holds.
     oc::WriteSetting("OcTestOwn", "pictures", "HowMany", "2");
