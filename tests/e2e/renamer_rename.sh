@@ -4,6 +4,14 @@
 # through its folder list to a folder of photos, selects all, types a name,
 # looks at the preview and renames with OK on the confirmation: the files
 # carry their new names on disk, each with its own content.
+# The way to the photos is typed through /tmp, and a typed search that starts
+# afresh halfway (a slow machine) ends in another folder, whose files would
+# then be renamed: the run gets a /tmp of its own, holding nothing but its
+# own folders, in a mount namespace of its own.
+if [ -z "${OC_E2E_OWN_TMP:-}" ]; then
+    exec env OC_E2E_OWN_TMP=1 bash "$(dirname "$0")/../system/in_mount_namespace.sh" \
+        bash -c 'mount -t tmpfs own-tmp /tmp && exec bash "$0" "$@"' "$0" "$@"
+fi
 source "$OC_E2E_LIB"
 e2e_start_x
 
