@@ -328,6 +328,8 @@ int main(int argc, char** argv)
         << Qt::endl;
     const int all = usableCores();
     for (int cores : {all, 2}) {
+        // Bound to two cores already (taskset), the first run is that one.
+        if (cores == 2 && all <= 2) continue;
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList args{"--child", folder, tmp.path()};
