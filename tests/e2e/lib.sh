@@ -182,6 +182,18 @@ e2e_exit_on_ctrl_e() {
     [ "$rc" -eq 0 ] || e2e_fail "exit status $rc"
 }
 
+# e2e_expect_launcher_class WINDOW ID: the window's class (WM_CLASS) is the
+# StartupWMClass of the launcher data/ID.desktop, by which a desktop ties the
+# running window to its launcher.
+e2e_expect_launcher_class() {
+    local launcher want got
+    launcher="$(dirname "$OC_E2E_LIB")/../../data/$2.desktop"
+    want=$(sed -n 's/^StartupWMClass=//p' "$launcher")
+    [ -n "$want" ] || e2e_fail "$2.desktop names no StartupWMClass"
+    got=$(xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+    [ "$got" = "$want" ] || e2e_fail "the window's class is '$got', $2.desktop says '$want'"
+}
+
 # e2e_fail MESSAGE: keeps the screenshots for a look, then fails the test.
 e2e_fail() {
     echo "e2e FAILED: $*" >&2
