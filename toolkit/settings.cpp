@@ -195,18 +195,25 @@ void settle(const QString& path)
             QFile trial(trialPath);
             if (!trial.open(QIODevice::WriteOnly) || trial.write(bytes) != bytes.size()) return;
         }
+        // Written afresh from what Qt has read, key by key. A key with an
+        // empty group in its name (from "[]", or a run of backslashes) or
+        // a backslash still in it is written back shorter at each rewrite,
+        // a long run in as many rounds: none of the program's keys is such,
+        // and the hand edit is in the copy, so such a key is left out.
+        const QString nextPath = dir.filePath("next.ini");
         {
-            QSettings again(trialPath, QSettings::IniFormat);
-            const QString scratch = QStringLiteral("ocellan-trial-rewrite");
-            again.setValue(scratch, 0);
-            again.sync();
-            again.remove(scratch);
+            const QSettings read(trialPath, QSettings::IniFormat);
+            QSettings again(nextPath, QSettings::IniFormat);
+            for (const QString& key : read.allKeys())
+                if (!key.startsWith('/') && !key.contains(QLatin1String("//")) &&
+                    !key.contains('\\'))
+                    again.setValue(key, read.value(key));
             again.sync();
             // A line it cannot read is left out of what it writes: that too
             // settles; only a file it cannot write ends the rounds.
             if (again.status() == QSettings::AccessError) return;
         }
-        QFile trial(trialPath);
+        QFile trial(nextPath);
         if (!trial.open(QIODevice::ReadOnly)) return;
         const QByteArray next = trial.readAll();
         if (next == bytes) break;

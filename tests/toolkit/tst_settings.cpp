@@ -279,6 +279,11 @@ void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
     QTest::newRow("a section name with a backslash, as found")
         << QByteArray("\nk=v\r\n[s\\k=a\n2]\nsize[s]\r\n=[s]\r\nk=v2\n1k=v\r\\k=a\n\r\n2\\k=b\n\n")
         << true;
+    // A key of "[]" behind a run of backslashes, one fewer at each rewrite.
+    QTest::newRow("a long run of backslashes in a key, as found")
+        << QByteArray("[]s\r") + QByteArray(77, '\\') +
+               QByteArray("\n\xff\xff\xff\xff\xff\xff)=v\xf9\0\0\x1c=\\02\n1\\k=a\"\n2\\k=b\n", 32)
+        << true;
     // A file this store wrote, with the values a playlist holds.
     oc::WriteSetting("OcTestOwn", "pictures", "HowMany", "2");
     oc::WriteSetting("OcTestOwn", "pictures", "1", QString::fromUtf8("/p/café, 写真.jpg"));
