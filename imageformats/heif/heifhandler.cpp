@@ -305,7 +305,9 @@ const heifprops::ItemFacts* HeifHandler::itemFacts(std::uint32_t item) const
 
 QSize HeifHandler::shownSize(const heif_image_handle* handle, std::uint32_t item) const
 {
-    const QSize libheifs(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    QSize libheifs(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    // libheif lets a side of exactly its limit through; ours is shorter.
+    if (libheifs.width() >= MaxSide || libheifs.height() >= MaxSide) libheifs = QSize();
     const heifprops::ItemFacts* facts = itemFacts(item);
     if (!facts) return libheifs;
     // What libheif reads right stays libheif's: its own files put the shown
@@ -314,7 +316,7 @@ QSize HeifHandler::shownSize(const heif_image_handle* handle, std::uint32_t item
     const qint64 w = facts->width ? facts->width : heif_image_handle_get_ispe_width(handle);
     const qint64 h = facts->height ? facts->height : heif_image_handle_get_ispe_height(handle);
     const heifprops::Size s = heifprops::transformedSize(facts->transforms, w, h);
-    if (s.width <= 0 || s.height <= 0 || s.width > MaxSide || s.height > MaxSide) return QSize();
+    if (s.width <= 0 || s.height <= 0 || s.width >= MaxSide || s.height >= MaxSide) return QSize();
     return QSize(int(s.width), int(s.height));
 }
 

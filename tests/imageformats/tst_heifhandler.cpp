@@ -59,6 +59,8 @@ class TestHeifHandler : public octest::TestCase {
     void decodedSizeAgainstLimit();
     void gridCanvasIsItsSize_data();
     void gridCanvasIsItsSize();
+    void sideAtTheBound_data();
+    void sideAtTheBound();
     void thinPictureKeepsAPixel_data();
     void thinPictureKeepsAPixel();
 
@@ -452,6 +454,25 @@ void TestHeifHandler::gridCanvasIsItsSize()
         QCOMPARE(!p.isEmpty(), shown);
         if (shown) QCOMPARE(allCorners(p.image()), QString("blue blue blue blue"));
     }
+}
+
+void TestHeifHandler::sideAtTheBound_data()
+{
+    // A side of 32768 pixels or more is refused, however few the pixels.
+    QTest::addColumn<int>("across");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("32512 x 256") << 127 << true;
+    QTest::newRow("32768 x 256") << 128 << false;
+}
+
+void TestHeifHandler::sideAtTheBound()
+{
+    QFETCH(int, across);
+    QFETCH(bool, known);
+    const QString file = path("long.heic");
+    octest::writeFile(file, octest::heifGridBytes(filled({256, 256}, Qt::blue), across, 1));
+    QCOMPARE(oc::PictureFileSize(file).isValid(), known);
+    if (known) QCOMPARE(oc::PictureFileSize(file), QSize(256 * across, 256));
 }
 
 void TestHeifHandler::thinPictureKeepsAPixel_data()
