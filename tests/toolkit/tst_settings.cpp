@@ -275,6 +275,8 @@ void TestSettings::handEditedFileIsKeptWhenARewriteWouldChangeIt_data()
                       "2\\k=b\n",
                       86)
         << true;
+    // Written back, the key becomes one that a later read cannot parse.
+    QTest::newRow("a key ending in a slash") << QByteArray("[s]\n3/=\"a,b\"\nk=v\n") << true;
     // Qt writes a key ending in a backslash in a form it cannot read back.
     QTest::newRow("a section name with a backslash, as found")
         << QByteArray("\nk=v\r\n[s\\k=a\n2]\nsize[s]\r\n=[s]\r\nk=v2\n1k=v\r\\k=a\n\r\n2\\k=b\n\n")
