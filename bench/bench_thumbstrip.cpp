@@ -22,6 +22,7 @@
 #include "picture.h"
 #include "program.h"
 #include "services.h"
+#include "threadpriority.h"
 #include "thumbbrowse.h"
 #include <QAction>
 #include <QApplication>
@@ -207,7 +208,8 @@ int usableCores()
 
 /// Milliseconds a file for work over every file, on one thread per usable
 /// core: the floor a row's cost is held against.
-template <typename Work> double allCoresMs(const QStringList& files, Work work)
+template <typename Work>
+double allCoresMs(const QStringList& files, Work work, bool lowered = false)
 {
     std::atomic<int> next{0};
     std::atomic<int> failed{0};
@@ -216,6 +218,9 @@ template <typename Work> double allCoresMs(const QStringList& files, Work work)
     t.start();
     for (int c = 0; c < std::max(1, usableCores()); ++c)
         workers.emplace_back([&] {
+            // At the strip's workers' own priority, the floor gets the same
+            // share of a machine that other programs keep busy.
+            if (lowered) oc::lowerCurrentThreadPriority();
             for (int i = next++; i < files.size(); i = next++)
                 if (!work(files[i])) ++failed;
         });
@@ -238,11 +243,13 @@ int rowsChild(const QString& folder, const QString& cache)
     for (const QString& f : QDir(folder).entryList({"*.jpg"}, QDir::Files, QDir::Name))
         files.append(folder + "/" + f);
     const int rounds = files.size() > 20000 ? 2 : 3;
-    std::vector<double> cold, warm, coldFloor, warmFloor;
+    std::vector<double> cold, warm, coldFloor, warmFloor, coldLow, warmLow;
     for (int round = 0; round < rounds; ++round) {
-        coldFloor.push_back(allCoresMs(files, [](const QString& f) {
+        const auto decode = [](const QString& f) {
             return !oc::LoadPicture(f, QSize(128, 128), Qt::KeepAspectRatio).isEmpty();
-        }));
+        };
+        coldFloor.push_back(allCoresMs(files, decode));
+        coldLow.push_back(allCoresMs(files, decode, true));
         useCache(cache);
         cold.push_back(loadThumbsMs(m));
         QStringList cached;
@@ -251,17 +258,19 @@ int rowsChild(const QString& folder, const QString& cache)
         if (cached.size() != files.size())
             out << cached.size() << " cached thumbnails for " << files.size() << " files"
                 << Qt::endl;
-        warmFloor.push_back(allCoresMs(cached, [](const QString& f) {
+        const auto read = [](const QString& f) {
             QImage img;
             return img.load(f, "PNG") && !img.isNull();
-        }));
+        };
+        warmFloor.push_back(allCoresMs(cached, read));
+        warmLow.push_back(allCoresMs(cached, read, true));
         warm.push_back(loadThumbsMs(m));
     }
     const double wheel = wheelStepMs(stripOf(m));
     const long peak = kilobytesOf("VmHWM:");
     out << stripOf(m)->upperBound() << ' ' << median(cold) << ' ' << median(warm) << ' ' << started
         << ' ' << peak << ' ' << wheel << ' ' << median(coldFloor) << ' ' << median(warmFloor)
-        << Qt::endl;
+        << ' ' << median(coldLow) << ' ' << median(warmLow) << Qt::endl;
     return 0;
 }
 
@@ -341,7 +350,8 @@ int main(int argc, char** argv)
 
     struct Result {
         int rows;
-        double cold = 0, warm = 0, started = 0, peak = 0, wheel = 0, coldFloor = 0, warmFloor = 0;
+        double cold = 0, warm = 0, started = 0, peak = 0, wheel = 0, coldFloor = 0, warmFloor = 0,
+               coldLow = 0, warmLow = 0;
     };
     std::vector<Result> results;
     for (int rows : {100, 1000, 10000, 40000}) {
@@ -356,13 +366,13 @@ int main(int argc, char** argv)
         }
         const QStringList v =
             QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(' ');
-        if (v.size() < 8) {
+        if (v.size() < 10) {
             out << "the " << rows << "-row run said nothing" << Qt::endl;
             return 1;
         }
         results.push_back({v[0].toInt(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble() / 1024,
                            v[4].toDouble() / 1024, v[5].toDouble(), v[6].toDouble(),
-                           v[7].toDouble()});
+                           v[7].toDouble(), v[8].toDouble(), v[9].toDouble()});
         if (!keep.isEmpty()) QDir(folder).removeRecursively();
     }
     out << "Rows of 640 x 480 photos (hard links, one cache entry each), LoadThumbs cold then warm:"
@@ -381,6 +391,16 @@ int main(int argc, char** argv)
                    .arg(r.warm / r.rows, 0, 'f', 3)
                    .arg(r.warmFloor, 0, 'f', 3)
                    .arg(r.warm / r.rows / r.warmFloor, 0, 'f', 2)
+            << Qt::endl;
+    out << "  the same floor at the workers' own priority (nice 19), which a busy machine shows:"
+        << Qt::endl;
+    for (const Result& r : results)
+        out << QString("  %1 rows: cold ratio %2 (floor %3 ms), warm ratio %4 (floor %5 ms)")
+                   .arg(r.rows, 6)
+                   .arg(r.cold / r.rows / r.coldLow, 0, 'f', 2)
+                   .arg(r.coldLow, 0, 'f', 3)
+                   .arg(r.warm / r.rows / r.warmLow, 0, 'f', 2)
+                   .arg(r.warmLow, 0, 'f', 3)
             << Qt::endl;
     for (const Result& r : results)
         out << QString("  %1 rows: cold %2 s, warm %3 s = %4 ms a row; peak %5 MB (%6 MB at the "
