@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "inputcodes.h"
 #include "layouttable.h"
+#include "showawake.h"
 #include "showpicture.h"
 #include "showrules.h"
 #include "showstore.h"
@@ -25,6 +26,9 @@ struct Form2::Private {
     QPoint lastPointer{-1, -1};
     QLabel* Label1 = nullptr;
     ShowPicture* Image1 = nullptr;
+    /// Nobody touches a key during the show, pauses included: the desktop
+    /// must not take it for an idle session.
+    std::unique_ptr<oc::ScreenAwake> awake;
 };
 
 Form2::Form2() : d(std::make_unique<Private>())
@@ -116,6 +120,7 @@ void Form2::LoadStep()
     if (screen) setGeometry(screen->geometry());
     setWindowState(Qt::WindowFullScreen);
     d->PointerTimer->setEnabled(true);
+    d->awake = oc::keepScreenAwake(this, "A picture show is running");
 }
 
 void Form2::hidePointer()
@@ -137,6 +142,7 @@ void Form2::pointerMoved(const QPoint& globalPos)
 
 void Form2::UnloadStep()
 {
+    d->awake.reset();
     d->Timer1->setEnabled(false);
     oc::Windows::get<Form1>()->Show();
 }

@@ -25,7 +25,8 @@ std::atomic<long> g_nextHandle{1};
 QStringList furtherPictureTypes()
 {
     static const QStringList types = [] {
-        // Each extension with the reader's name for its format.
+        // Each extension with the reader's name for its format. Help.htm's
+        // list of picture types names each one.
         const std::pair<const char*, const char*> known[] = {
             {"JPEG", "jpeg"}, {"PNG", "png"},   {"WEBP", "webp"}, {"TIF", "tiff"}, {"TIFF", "tiff"},
             {"HEIC", "heic"}, {"HEIF", "heif"}, {"AVIF", "avif"}, {"JXL", "jxl"},  {"DNG", "dng"},

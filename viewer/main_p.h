@@ -3,7 +3,9 @@
 // Main's insides, shared by the files that hold its handlers.
 
 #include "main.h"
+#include "screenawake.h"
 #include <cstdint>
+#include <memory>
 
 class QComboBox;
 
@@ -29,7 +31,12 @@ struct Main::Private {
     oc::DriveList* Drive1 = nullptr;
     oc::ImageFrame* Image1 = nullptr;
 
-    std::int32_t ShowIndex = 0;  ///< the folder picture show's next name
+    std::int32_t ShowIndex = 0; ///< the folder picture show's next name
+    /// Held while the folder picture show runs, up to the end of its last
+    /// picture's turn.
+    std::unique_ptr<oc::ScreenAwake> showAwake;
+    /// Counts the shows started, so that a past show's end leaves a new one be.
+    std::uint64_t showCount = 0;
     std::int32_t ThumbIndex = 0; ///< LoadThumbs' position in the file list
     /// A click's decode waits for the window's first drawing.
     bool decodeAfterPaint = false;

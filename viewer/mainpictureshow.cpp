@@ -7,8 +7,10 @@
 #include "main_p.h"
 #include "picture.h"
 #include "program.h"
+#include "showawake.h"
 #include "timer.h"
 #include <QComboBox>
+#include <QTimer>
 
 using namespace oc;
 
@@ -20,10 +22,13 @@ void Main::mnuStartClick()
     d->File1->setEnabled(false);
     d->Select1->setEnabled(false);
     d->Timer2->setEnabled(true);
+    ++d->showCount;
+    d->showAwake = keepScreenAwake(this, "A picture show is running");
 }
 
 void Main::mnuStopClick()
 {
+    d->showAwake.reset();
     d->Timer2->setEnabled(false);
     d->Drive1->setEnabled(true);
     d->Dir1->setEnabled(true);
@@ -36,6 +41,7 @@ void Main::Timer2Tick()
     // The list is read afresh each tick: a filter or a delete may have changed it.
     if (d->ShowIndex >= d->File1->ListCount()) {
         d->Timer2->setEnabled(false);
+        d->showAwake.reset();
         return;
     }
     const Picture next = LoadFramePicture(fullPath(d->File1->Path(), d->File1->List(d->ShowIndex)));
@@ -47,5 +53,12 @@ void Main::Timer2Tick()
         ApplyFitRule();
     }
     ++d->ShowIndex;
-    if (d->ShowIndex == d->File1->ListCount()) d->Timer2->setEnabled(false);
+    if (d->ShowIndex == d->File1->ListCount()) {
+        d->Timer2->setEnabled(false);
+        // The last picture has its turn like the others before the screen
+        // may rest.
+        QTimer::singleShot(d->Timer2->Interval(), this, [this, show = d->showCount] {
+            if (d->showCount == show && !d->Timer2->Enabled()) d->showAwake.reset();
+        });
+    }
 }

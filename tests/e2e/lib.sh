@@ -23,13 +23,14 @@ trap e2e_cleanup EXIT
 # ones and tried afresh when taken: an X server whose lock file lies in
 # another /tmp (another container on the machine) still holds the display's
 # abstract socket, which clients try first, so the first number free here
-# (what -displayfd picks) may reach someone else's server.
+# (what -displayfd picks) may reach someone else's server. Arguments go to
+# Xvfb.
 e2e_start_x() {
     local n i
     for n in $(shuf -i 1000-29999 -n 20); do
         [ -e "/tmp/.X$n-lock" ] && continue
         : >"$E2E_WORK/display"
-        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" \
             3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
         E2E_XVFB=$!
         for i in $(seq 1 100); do
@@ -179,6 +180,18 @@ e2e_exit_on_ctrl_e() {
     kill -0 "$pid" 2>/dev/null && e2e_fail "Ctrl+E did not end the program"
     wait "$pid" || rc=$?
     [ "$rc" -eq 0 ] || e2e_fail "exit status $rc"
+}
+
+# e2e_expect_launcher_class WINDOW ID: the window's class (WM_CLASS) is the
+# StartupWMClass of the launcher data/ID.desktop, by which a desktop ties the
+# running window to its launcher.
+e2e_expect_launcher_class() {
+    local launcher want got
+    launcher="$(dirname "$OC_E2E_LIB")/../../data/$2.desktop"
+    want=$(sed -n 's/^StartupWMClass=//p' "$launcher")
+    [ -n "$want" ] || e2e_fail "$2.desktop names no StartupWMClass"
+    got=$(xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+    [ "$got" = "$want" ] || e2e_fail "the window's class is '$got', $2.desktop says '$want'"
 }
 
 # e2e_fail MESSAGE: keeps the screenshots for a look, then fails the test.

@@ -13,6 +13,7 @@ convert -size 200x150 xc:'#ff00ff' "BMP3:$prog/magenta.bmp"
 e2e_start_ocellan "$prog"
 pid=$OCELLAN_PID
 win=$OCELLAN_WINDOW
+e2e_expect_launcher_class "$win" org.ocellan.Ocellan
 read -r wx wy ww wh < <(e2e_window_geometry "$win")
 [ "$ww" -ge 1270 ] && [ "$wh" -ge 1000 ] || e2e_fail "main window not maximised: ${ww}x${wh}"
 

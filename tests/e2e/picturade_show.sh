@@ -36,6 +36,7 @@ e2e_start_picturade
 pid=$PICTURADE_PID
 
 show=$(e2e_wait_window '^Form2$' 15) || e2e_fail "the show did not open at start"
+e2e_expect_launcher_class "$show" org.ocellan.Picturade
 read -r x y w h <<<"$(e2e_window_geometry "$show")"
 [ "$x $y $w $h" = "0 0 1280 1024" ] || e2e_fail "the show does not cover the screen: $x $y $w $h"
 xdotool search --onlyvisible --name '^Picturade $' >/dev/null 2>&1 && e2e_fail "the editor is shown during the show"
@@ -72,6 +73,7 @@ xdotool search --onlyvisible --name '^Form2$' >/dev/null 2>&1 || e2e_fail "an ar
 xdotool key q
 e2e_wait_gone '^Form2$' 10 || e2e_fail "a key did not end the show"
 editor=$(e2e_wait_window '^Picturade $' 10) || e2e_fail "the editor did not come back"
+e2e_expect_launcher_class "$editor" org.ocellan.Picturade
 e2e_shot "$E2E_WORK/editor.png"
 read -r ex ey ew eh <<<"$(e2e_window_geometry "$editor")"
 # The playlist shows: dark text on the list's light ground, where the show was black.

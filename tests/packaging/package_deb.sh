@@ -21,7 +21,8 @@ deb="$work/out/ocellan_${OC_VERSION}_${arch}.deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libqt6widgets6 libqt6multimedia6 libc6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
-    qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins fonts-liberation libheif1 libraw20 libjxl0.7 libavif15; do
+    qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins fonts-liberation libheif1 libraw20 libjxl0.7 libavif15 \
+    libqt6dbus6 libxcb-screensaver0; do
     grep -qw -- "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 # The faces the layouts were checked with, not a choice among fonts.
