@@ -117,8 +117,9 @@ void TestPicture::badFiles()
 void TestPicture::furtherTypes()
 {
     const QStringList types = oc::furtherPictureTypes();
-    QCOMPARE(types, QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF", "HEIC", "HEIF", "AVIF", "JXL",
-                                 "DNG", "CR2", "CR3", "NEF", "ARW", "ORF", "RW2", "RAF", "PEF"}));
+    QCOMPARE(types,
+             QStringList({"JPEG", "PNG", "WEBP", "TIF", "TIFF", "HEIC", "HEIF", "AVIF", "JXL",
+                          "DNG", "CR2", "CR3", "NEF", "ARW", "ORF", "RW2", "RAF", "PEF"}));
 }
 
 // A file of each further type cut short, or holding no more than its header,
