@@ -36,7 +36,11 @@ e2e_start_x() {
         for i in $(seq 1 100); do
             if [ -s "$E2E_WORK/display" ]; then
                 export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
-                return 0
+                # A client that reaches another server by the same number
+                # (see above) is refused: then the next number.
+                e2e_until 5 xdpyinfo >/dev/null 2>&1 && return 0
+                echo "e2e: display $DISPLAY does not answer; another number" >&2
+                break
             fi
             kill -0 "$E2E_XVFB" 2>/dev/null || break
             sleep 0.1
