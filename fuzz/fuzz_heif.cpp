@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 
 using ocfuzz::check;
+using ocfuzz::kPictureAsks;
+using ocfuzz::PictureAsk;
 
 namespace {
 QString g_file;
@@ -38,21 +40,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 namespace {
 
-struct Ask {
-    QSize box;
-    Qt::AspectRatioMode mode;
-};
-// Whole; the cache's normal and large thumbnails; a strip row; the frame.
-const Ask kAsks[] = {{QSize(), Qt::KeepAspectRatio},
-                     {QSize(128, 128), Qt::KeepAspectRatio},
-                     {QSize(256, 256), Qt::KeepAspectRatio},
-                     {QSize(80, 60), Qt::IgnoreAspectRatio},
-                     {QSize(1024, 768), Qt::KeepAspectRatio}};
-
-} // namespace
-
-namespace {
-
 // The file route: what the frame, the strip and the show get from the loader.
 void throughTheLoader(std::uint8_t pick, const QByteArray& bytes)
 {
@@ -66,7 +53,7 @@ void throughTheLoader(std::uint8_t pick, const QByteArray& bytes)
         check(full.width() > 0 && full.height() > 0 && full.width() < 32768 &&
                   full.height() < 32768,
               "a size past the reader's bounds");
-    if (pick % (std::size(kAsks) + 1) == std::size(kAsks)) {
+    if (pick % (std::size(kPictureAsks) + 1) == std::size(kPictureAsks)) {
         // A part of the picture: the middle, and past its corner.
         const QRect part(full.width() / 4, full.height() / 4, full.width(), full.height() / 2 + 1);
         const QImage image = oc::LoadPicturePart(g_file, part);
@@ -76,7 +63,7 @@ void throughTheLoader(std::uint8_t pick, const QByteArray& bytes)
               "a part of another size than asked");
         return;
     }
-    const Ask ask = kAsks[pick % std::size(kAsks)];
+    const PictureAsk ask = kPictureAsks[pick % std::size(kPictureAsks)];
     const oc::Picture picture = oc::LoadPicture(g_file, ask.box, ask.mode);
     if (picture.isEmpty()) return;
     check(full.isValid(), "a picture whose size was not known");
@@ -107,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
         return 0;
     }
-    const Ask ask = kAsks[data[0] % std::size(kAsks)];
+    const PictureAsk ask = kPictureAsks[data[0] % std::size(kPictureAsks)];
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -11,6 +11,8 @@
 #include <QImageReader>
 
 using ocfuzz::check;
+using ocfuzz::kPictureAsks;
+using ocfuzz::PictureAsk;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -25,25 +27,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-namespace {
-
-struct Ask {
-    QSize box;
-    Qt::AspectRatioMode mode;
-};
-// Whole; the cache's normal and large thumbnails; a strip row; the frame.
-const Ask kAsks[] = {{QSize(), Qt::KeepAspectRatio},
-                     {QSize(128, 128), Qt::KeepAspectRatio},
-                     {QSize(256, 256), Qt::KeepAspectRatio},
-                     {QSize(80, 60), Qt::IgnoreAspectRatio},
-                     {QSize(1024, 768), Qt::KeepAspectRatio}};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1) return 0;
-    const Ask ask = kAsks[data[0] % std::size(kAsks)];
+    const PictureAsk ask = kPictureAsks[data[0] % std::size(kPictureAsks)];
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

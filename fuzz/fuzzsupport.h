@@ -6,6 +6,7 @@
 // in pieces.
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,19 @@
 #include <sanitizer/common_interface_defs.h>
 
 namespace ocfuzz {
+
+/// A size a picture reader is asked for, and how the picture is fitted to it.
+struct PictureAsk {
+    QSize box;
+    Qt::AspectRatioMode mode;
+};
+/// What the programs ask of a picture reader: the whole picture; the cache's
+/// normal and large thumbnails; a strip row; the frame.
+inline const PictureAsk kPictureAsks[] = {{QSize(), Qt::KeepAspectRatio},
+                                          {QSize(128, 128), Qt::KeepAspectRatio},
+                                          {QSize(256, 256), Qt::KeepAspectRatio},
+                                          {QSize(80, 60), Qt::IgnoreAspectRatio},
+                                          {QSize(1024, 768), Qt::KeepAspectRatio}};
 
 /// Ends the run with what failed when ok is false.
 inline void check(bool ok, const char* what, const QString& detail = QString())
