@@ -224,7 +224,8 @@ bool JxlHandler::readHeader() const
     // The reader may ask the size and then read: the device goes back to
     // where the file starts.
     if (m_data.isEmpty()) d->seek(m_start);
-    if (!got || info.xsize == 0 || info.ysize == 0 || info.xsize > MaxSide || info.ysize > MaxSide)
+    if (!got || info.xsize == 0 || info.ysize == 0 || info.xsize >= MaxSide ||
+        info.ysize >= MaxSide)
         return false;
     m_header.size = QSize(int(info.xsize), int(info.ysize));
     m_header.orientation = int(info.orientation);

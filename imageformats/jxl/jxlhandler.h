@@ -27,7 +27,8 @@ class JxlHandler : public QImageIOHandler {
 
     /// A file longer than this is refused.
     static constexpr qint64 MaxFileLength = qint64(1) << 30;
-    /// A picture with a side longer than this is refused from its header.
+    /// A picture with a side of this length or more is refused from its
+    /// header, as the HEIF reader refuses it.
     static constexpr int MaxSide = 32768;
     /// At most this much of the file is read looking for its header.
     static constexpr qint64 MaxHeaderRead = 16 * 1024 * 1024;
