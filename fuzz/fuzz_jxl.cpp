@@ -44,20 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(full.width() > 0 && full.height() > 0, "an empty size reported");
         check(full.width() < 32768 && full.height() < 32768, "a side past the reader's bound");
     }
-    QSize target = full;
-    if (ask.box.isValid() && full.isValid() &&
-        (full.width() > ask.box.width() || full.height() > ask.box.height())) {
-        target = full.scaled(ask.box, ask.mode).boundedTo(full).expandedTo(QSize(1, 1));
-        reader.setScaledSize(target);
-    }
+    const QSize fitted = ocfuzz::fittedSize(full, ask);
+    if (fitted.isValid()) reader.setScaledSize(fitted);
+    const QSize target = fitted.isValid() ? fitted : full;
     const QImage image = reader.read();
     if (image.isNull()) return 0;
     check(full.isValid(), "a picture whose size was not known");
-    check(image.size() == target, "a picture of another size than asked",
-          QStringLiteral("%1 x %2 for %3 x %4")
-              .arg(image.width())
-              .arg(image.height())
-              .arg(target.width())
-              .arg(target.height()));
+    ocfuzz::checkSizeAsked(image.size(), target);
     return 0;
 }

@@ -33,22 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QImageReader reader(&buffer, "dng");
     const QSize full = reader.size();
     if (full.isValid()) check(full.width() > 0 && full.height() > 0, "an empty size reported");
-    QSize target;
-    if (ask.box.isValid() && full.isValid() &&
-        (full.width() > ask.box.width() || full.height() > ask.box.height())) {
-        target = full.scaled(ask.box, ask.mode).boundedTo(full).expandedTo(QSize(1, 1));
-        reader.setScaledSize(target);
-    }
+    const QSize target = ocfuzz::fittedSize(full, ask);
+    if (target.isValid()) reader.setScaledSize(target);
     const QImage image = reader.read();
     if (image.isNull()) return 0;
     check(full.isValid(), "a picture whose size was not known");
     if (target.isValid())
-        check(image.size() == target, "a picture of another size than asked",
-              QStringLiteral("%1 x %2 for %3 x %4")
-                  .arg(image.width())
-                  .arg(image.height())
-                  .arg(target.width())
-                  .arg(target.height()));
+        ocfuzz::checkSizeAsked(image.size(), target);
     else
         check(!image.size().isEmpty(), "an empty picture given");
     return 0;

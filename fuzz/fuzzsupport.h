@@ -39,6 +39,27 @@ inline void check(bool ok, const char* what, const QString& detail = QString())
     std::abort();
 }
 
+/// The size the programs would ask a reader for: a picture larger than the
+/// box is fitted into it; otherwise nothing is asked (an invalid size).
+inline QSize fittedSize(const QSize& full, const PictureAsk& ask)
+{
+    if (!ask.box.isValid() || !full.isValid() ||
+        (full.width() <= ask.box.width() && full.height() <= ask.box.height()))
+        return QSize();
+    return full.scaled(ask.box, ask.mode).boundedTo(full).expandedTo(QSize(1, 1));
+}
+
+/// A picture read at a size asked for must come at that size.
+inline void checkSizeAsked(const QSize& got, const QSize& asked)
+{
+    check(got == asked, "a picture of another size than asked",
+          QStringLiteral("%1 x %2 for %3 x %4")
+              .arg(got.width())
+              .arg(got.height())
+              .arg(asked.width())
+              .arg(asked.height()));
+}
+
 /// The input taken apart front to back: a byte, a number, a piece up to the
 /// next separator byte. Past the end everything is 0 or empty.
 class Input {
