@@ -2,6 +2,7 @@
 #include "heifhandler.h"
 #include "avifsequence.h"
 #include "heifproperties.h"
+#include "reducedplanes.h"
 #include <QColorSpace>
 #include <QIODevice>
 #include <QImage>
@@ -124,6 +125,33 @@ bool crops(const std::vector<heifprops::Transform>& transforms)
     });
 }
 
+// The decoded planes reduced to no less than atLeast: libheif hands out a
+// picture asked for in no particular layout as 8-bit red, green and blue
+// planes, converted from the coded colours as for its interleaved RGB, or as
+// a grey plane. Null for anything else.
+QImage reducedFromPlanes(const heif_image* image, QSize atLeast)
+{
+    const heif_colorspace space = heif_image_get_colorspace(image);
+    const bool grey = space == heif_colorspace_monochrome;
+    if (!grey &&
+        (space != heif_colorspace_RGB || heif_image_get_chroma_format(image) != heif_chroma_444))
+        return {};
+    heifplanes::Planes p;
+    p.width = heif_image_get_primary_width(image);
+    p.height = heif_image_get_primary_height(image);
+    const heif_channel rgb[3] = {heif_channel_R, heif_channel_G, heif_channel_B};
+    for (int c = 0; c < (grey ? 1 : 3); ++c) {
+        const heif_channel channel = grey ? heif_channel_Y : rgb[c];
+        if (heif_image_get_bits_per_pixel_range(image, channel) != 8 ||
+            heif_image_get_width(image, channel) != p.width ||
+            heif_image_get_height(image, channel) != p.height)
+            return {};
+        p.plane[c] = heif_image_get_plane_readonly(image, channel, &p.stride[c]);
+        if (!p.plane[c]) return {};
+    }
+    return heifplanes::reduced(p, atLeast);
+}
+
 // Decodes running at once in the process (the strip's threads, the frame,
 // the show) share one budget, so that together they stay within twice the
 // allocation limit: one that would go past it waits for the others to end.
@@ -176,15 +204,19 @@ class DecodeBudget {
 
 } // namespace
 
-qint64 HeifHandler::decodeCost(QSize full, QSize target, bool alpha, int bitDepth)
+qint64 HeifHandler::decodeCost(QSize full, QSize target, bool alpha, int bitDepth, bool toRgb)
 {
     const qint64 pixels = qint64(qMax(full.width(), 0)) * qMax(full.height(), 0);
     const qint64 targetPixels = qint64(qMax(target.width(), 0)) * qMax(target.height(), 0);
     // The coded planes at full resolution (no chroma subsampling assumed,
-    // two bytes a sample past 8 bits), the interleaved 8-bit picture made
-    // from them, and the scaled and converted copies.
+    // two bytes a sample past 8 bits) twice, the decoder's and libheif's
+    // copy, and a byte a pixel of the decoder's own state; measured on a
+    // 12-megapixel HEIC, 83 MB as planes and 130 MB as RGB, against 85 and
+    // 134 MB from here. Then the interleaved 8-bit picture made from them,
+    // unless the planes are reduced directly, and the scaled copies.
     const qint64 planes = pixels * (alpha ? 4 : 3) * (bitDepth > 8 ? 2 : 1);
-    return planes + pixels * 4 + targetPixels * 4 * (target == full ? 1 : 2);
+    return 2 * planes + pixels + (toRgb ? pixels * 4 : 0) +
+           targetPixels * 4 * (target == full ? 1 : 2);
 }
 
 void HeifHandler::ContextFree::operator()(heif_context* c) const
@@ -550,23 +582,60 @@ bool HeifHandler::read(QImage* image)
     if (coded.isEmpty()) return false;
     if (limit > 0 && qint64(coded.width()) * coded.height() * 4 > limit) return false;
     // libheif refuses, before allocating it, anything it would decode with a
-    // side past its limit: no side past the coded picture's longer side.
-    const SideLimit sideLimit(m_context.get(), qMax(coded.width(), coded.height()) + 1);
-    const DecodeBudget::Share share(
-        decodeCost(decodedSize, target, alpha, heif_image_handle_get_luma_bits_per_pixel(source)),
-        2 * limit);
-    heif_decoding_options* options = heif_decoding_options_alloc();
-    options->convert_hdr_to_8bit = 1;
+    // side past its limit: no side past the coded picture's longer side,
+    // rounded up to the 64-sample blocks HEVC codes whole (a 643-pixel side
+    // is coded as 648 and cropped after decoding).
+    const int codedSide = qMax(coded.width(), coded.height());
+    const SideLimit sideLimit(m_context.get(), (codedSide + 63) / 64 * 64 + 1);
     const heifprops::ItemFacts* facts = itemFacts(sourceId);
     if (facts && !facts->transformBeforeCodec) facts = nullptr;
-    // Ours applied below, in the file's order, in place of libheif's.
-    if (facts) options->ignore_transformations = 1;
-    heif_image* decodedRaw = nullptr;
-    const heif_error err = heif_decode_image(source, &decodedRaw, heif_colorspace_RGB,
-                                             heif_chroma_interleaved_RGBA, options);
-    heif_decoding_options_free(options);
-    ImagePtr decoded(decodedRaw);
-    if (err.code != heif_error_Ok || !decoded) return false;
+    // Reduced to half or less, a picture is averaged down from its planes.
+    // Transparency, deeper samples and a crop of ours (placed in the whole
+    // picture's pixels) go through interleaved RGB.
+    const int bits = heif_image_handle_get_luma_bits_per_pixel(source);
+    const bool fromPlanes = target.width() * 2 <= full.width() &&
+                            target.height() * 2 <= full.height() && !alpha && bits == 8 &&
+                            heif_image_handle_get_chroma_bits_per_pixel(source) == 8 &&
+                            !(facts && crops(facts->transforms));
+    const DecodeBudget::Share share(decodeCost(decodedSize, target, alpha, bits, !fromPlanes),
+                                    2 * limit);
+    const auto decode = [&](bool planes) {
+        heif_decoding_options* options = heif_decoding_options_alloc();
+        options->convert_hdr_to_8bit = 1;
+        // Ours applied below, in the file's order, in place of libheif's.
+        if (facts) options->ignore_transformations = 1;
+        heif_image* decodedRaw = nullptr;
+        const heif_error err =
+            planes ? heif_decode_image(source, &decodedRaw, heif_colorspace_undefined,
+                                       heif_chroma_undefined, options)
+                   : heif_decode_image(source, &decodedRaw, heif_colorspace_RGB,
+                                       heif_chroma_interleaved_RGBA, options);
+        heif_decoding_options_free(options);
+        ImagePtr decoded(decodedRaw);
+        if (err.code != heif_error_Ok) decoded.reset();
+        return decoded;
+    };
+    const QImage::Format format =
+        alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const auto finished = [&](QImage out) {
+        if (out.isNull()) return false;
+        out.setColorSpace(colourSpaceOf(m_primary.get()));
+        *image = std::move(out);
+        return true;
+    };
+    if (fromPlanes) {
+        const ImagePtr decoded = decode(true);
+        if (!decoded) return false;
+        const QImage reduced = reducedFromPlanes(
+            decoded.get(), facts && turnsQuarter(facts->transforms) ? target.transposed() : target);
+        // Not planes of ours after all (a layout libheif keeps for some
+        // coding): decoded again as interleaved RGB, rare enough not to weigh.
+        if (!reduced.isNull())
+            return finished(facts ? shownAsTheFileSays(reduced, facts->transforms, target, format)
+                                  : scaledTo(reduced, target, format));
+    }
+    const ImagePtr decoded = decode(false);
+    if (!decoded) return false;
     int stride = 0;
     const uint8_t* plane =
         heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
@@ -578,15 +647,8 @@ bool HeifHandler::read(QImage* image)
     // the copy that outlives them.
     const QImage view(plane, w, h, stride,
                       alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
-    const QImage::Format format =
-        alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    QImage out = facts ? shownAsTheFileSays(view, facts->transforms, target, format)
-                       : scaledTo(view, target, format);
-    if (out.isNull()) return false;
-
-    out.setColorSpace(colourSpaceOf(m_primary.get()));
-    *image = std::move(out);
-    return true;
+    return finished(facts ? shownAsTheFileSays(view, facts->transforms, target, format)
+                          : scaledTo(view, target, format));
 }
 
 QVariant HeifHandler::option(ImageOption option) const

@@ -58,7 +58,9 @@ class HeifHandler : public QImageIOHandler {
     /// How much memory a decode may take at most: the decoded picture, the
     /// planes it is converted from and the copy handed out, in bytes. Above
     /// QImageReader's allocation limit a picture is refused before decoding.
-    static qint64 decodeCost(QSize full, QSize target, bool alpha, int bitDepth);
+    /// toRgb: converted by libheif to interleaved RGB at full size, rather
+    /// than reduced from the decoded planes.
+    static qint64 decodeCost(QSize full, QSize target, bool alpha, int bitDepth, bool toRgb = true);
 
   private:
     bool openPrimary() const;

@@ -147,14 +147,17 @@ QByteArray heifBytes(const HeifPhoto& photo)
         heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
         heif_nclx_color_profile_set_color_primaries(nclx, uint16_t(photo.nclxPrimaries));
         heif_nclx_color_profile_set_transfer_characteristics(nclx, uint16_t(photo.nclxTransfer));
-        heif_nclx_color_profile_set_matrix_coefficients(nclx, 6);
-        nclx->full_range_flag = 1;
+        heif_nclx_color_profile_set_matrix_coefficients(nclx, uint16_t(photo.nclxMatrix));
+        nclx->full_range_flag = photo.nclxFullRange ? 1 : 0;
         const heif_error e = heif_image_set_nclx_color_profile(image.get(), nclx);
         heif_nclx_color_profile_free(nclx);
         if (failed(e)) return {};
     }
     std::unique_ptr<heif_encoding_options, OptionsFree> options(heif_encoding_options_alloc());
     options->image_orientation = heif_orientation(photo.orientation);
+    // Else libheif leaves an HEVC picture's nclx box out.
+    if (photo.icc.isEmpty() && photo.nclxPrimaries > 0)
+        options->macOS_compatibility_workaround_no_nclx_profile = 0;
     heif_image_handle* rawHandle = nullptr;
     if (failed(heif_context_encode_image(context.get(), image.get(), rawEncoder, options.get(),
                                          &rawHandle)))

@@ -35,6 +35,10 @@ struct HeifPhoto {
     QByteArray icc;
     int nclxPrimaries = 0;
     int nclxTransfer = 13;
+    /// How luma and chroma code the colours (with nclxPrimaries set): the
+    /// nclx matrix coefficients and whether the samples span 0-255.
+    int nclxMatrix = 6;
+    bool nclxFullRange = true;
     /// The item's rotation and mirror listed before its codec's property
     /// in the property associations (libheif lists them after), as some
     /// cameras' files have them.

@@ -42,6 +42,8 @@ class TestHeifHandler : public octest::TestCase {
     void readWhole();
     void readReduced_data();
     void readReduced();
+    void reducedColoursAsWhole_data();
+    void reducedColoursAsWhole();
     void thumbnailOnlyWhenLargeEnough_data();
     void thumbnailOnlyWhenLargeEnough();
     void upright_data();
@@ -152,6 +154,74 @@ void TestHeifHandler::readReduced()
     QCOMPARE(p.pixelSize(), QSize(640, 480));
     QCOMPARE(p.image().size(), decoded);
     QCOMPARE(allCorners(p.image()), kUpright);
+}
+
+void TestHeifHandler::reducedColoursAsWhole_data()
+{
+    // A picture reduced to half or less is averaged down from the decoded
+    // luma and chroma and only then converted; it must show the colours
+    // libheif's own conversion of the whole picture shows, scaled the same.
+    // An odd side is coded larger and cropped, inside a grid as libheif
+    // writes it.
+    QTest::addColumn<HeifCoding>("coding");
+    QTest::addColumn<int>("matrix"); // -1: no colour box
+    QTest::addColumn<bool>("fullRange");
+    QTest::addColumn<QSize>("size");
+    const auto hevc = HeifCoding::Hevc, av1 = HeifCoding::Av1;
+    const QSize even(640, 480), odd(643, 481);
+    QTest::newRow("heic, no colour box") << hevc << -1 << true << even;
+    QTest::newRow("heic odd sides, no colour box") << hevc << -1 << true << odd;
+    QTest::newRow("heic BT.601 full") << hevc << 6 << true << odd;
+    QTest::newRow("heic BT.709 limited") << hevc << 1 << false << even;
+    QTest::newRow("heic BT.2020 full") << hevc << 9 << true << odd;
+    QTest::newRow("heic identity matrix") << hevc << 0 << true << even;
+    QTest::newRow("avif BT.709 full") << av1 << 1 << true << odd;
+    QTest::newRow("avif BT.601 limited") << av1 << 6 << false << even;
+}
+
+void TestHeifHandler::reducedColoursAsWhole()
+{
+    QFETCH(HeifCoding, coding);
+    QFETCH(int, matrix);
+    QFETCH(bool, fullRange);
+    QFETCH(QSize, size);
+    // Smooth hues across the picture, no flat quarters: every colour channel
+    // and both chroma planes vary.
+    QImage pixels(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            pixels.setPixel(x, y,
+                            QColor::fromHsv((x * 359) / size.width(),
+                                            96 + (y * 159) / size.height(),
+                                            255 - (x + y) * 100 / (size.width() + size.height()))
+                                .rgb());
+    HeifPhoto photo(pixels, coding);
+    if (matrix >= 0) {
+        photo.nclxPrimaries = 1;
+        photo.nclxMatrix = matrix;
+        photo.nclxFullRange = fullRange;
+    }
+    const QString file = octest::writeHeif(path("colours.heic"), photo);
+    const QSize shown(size.width() / 8, size.height() / 8);
+    const QImage reduced = oc::LoadPicture(file, shown, Qt::IgnoreAspectRatio).image();
+    const QImage whole = oc::LoadPicture(file).image();
+    QCOMPARE(whole.size(), size);
+    QCOMPARE(reduced.size(), shown);
+    const QImage expected = whole.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    double total = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = reduced.pixel(x, y), b = expected.pixel(x, y);
+            for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                worst = std::max(worst, std::abs(d));
+                total += std::abs(d);
+            }
+        }
+    const double mean = total / (3.0 * shown.width() * shown.height());
+    QVERIFY2(worst <= 6 && mean <= 1.0,
+             qPrintable(QString("worst step %1, mean %2").arg(worst).arg(mean)));
 }
 
 void TestHeifHandler::thumbnailOnlyWhenLargeEnough_data()
