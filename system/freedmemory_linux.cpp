@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "freedmemory.h"
 #include <malloc.h>
+#include <mutex>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define OC_OWN_ALLOCATOR 1
@@ -23,6 +24,29 @@ void returnFreedMemory()
     // A sanitizer brings its own allocator and leaves the C library's unused:
     // trimming it would walk arenas that were never set up, and from several
     // workers at once race on setting them up.
+#endif
+}
+
+void keepLargeBlocksApart()
+{
+#ifndef OC_OWN_ALLOCATOR
+    // Setting the bounds also stops the allocator from raising them: the one
+    // for mapping a block apart, and the free top a heap keeps when trimmed
+    // (which the allocator had raised with it).
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        ::mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    });
+#endif
+}
+
+bool largeBlocksKeptApart()
+{
+#ifndef OC_OWN_ALLOCATOR
+    return true;
+#else
+    return false;
 #endif
 }
 

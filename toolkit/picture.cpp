@@ -2,6 +2,7 @@
 #include "picture.h"
 #include "decodebudget.h"
 #include "frameplayer.h"
+#include "freedmemory.h"
 #include "picturereader.h"
 #include "toolkitlog.h"
 #include <QImageReader>
@@ -133,6 +134,9 @@ Picture LoadPicture(const QString& path, QSize maxShown, Qt::AspectRatioMode dra
     const qint64 held = !reduces && full.isValid() && BudgetedDecodes::active()
                             ? wholeDecodeBytes(qint64(full.width()) * full.height())
                             : 0;
+    // From the first such decode on, what it frees goes back to the system
+    // (see freedmemory.h); folders of JPEGs never need it.
+    if (held > 0) keepLargeBlocksApart();
     DecodeBudget::shared().acquire(held);
     const bool read = opened.read(&img);
     DecodeBudget::shared().release(held);
