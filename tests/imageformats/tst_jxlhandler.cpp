@@ -237,6 +237,9 @@ void TestJxlHandler::sizeFromTheHeaderAlone_data()
     QTest::addColumn<bool>("sizeKnown");
     QTest::newRow("640 x 480") << QSize(640, 480) << true;
     QTest::newRow("20000 x 20000") << QSize(20000, 20000) << true;
+    QTest::newRow("the longest side") << QSize(32767, 23) << true;
+    // Refused as the HEIF reader refuses it.
+    QTest::newRow("exactly 32768 wide") << QSize(32768, 23) << false;
     QTest::newRow("past the longest side") << QSize(40000, 300) << false;
 }
 
