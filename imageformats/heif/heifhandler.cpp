@@ -4,6 +4,7 @@
 #include "heifproperties.h"
 #include "reducedplanes.h"
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
 #include <QImageReader>
@@ -156,7 +157,8 @@ QImage reducedFromPlanes(const heif_image* image, QSize atLeast)
 // the show) share one budget, so that together they stay within twice the
 // allocation limit: one that would go past it waits for the others to end.
 // A decode is never refused for the budget alone; with nothing else running
-// it always starts.
+// it always starts. One on the interface thread (the frame's, the show's) is
+// what the user waits for: it never waits, and the others wait for it.
 class DecodeBudget {
   public:
     class Share {
@@ -164,8 +166,11 @@ class DecodeBudget {
         Share(qint64 cost, qint64 budget) : m_cost(budget > 0 ? cost : 0)
         {
             if (m_cost == 0) return;
+            const QCoreApplication* app = QCoreApplication::instance();
+            const bool userWaits = app && QThread::currentThread() == app->thread();
             std::unique_lock lock(mutex());
-            condition().wait(lock, [&] { return inUse() == 0 || inUse() + m_cost <= budget; });
+            if (!userWaits)
+                condition().wait(lock, [&] { return inUse() == 0 || inUse() + m_cost <= budget; });
             inUse() += m_cost;
         }
         ~Share()

@@ -4,6 +4,7 @@
 // picture that cannot be loaded, never a crash.
 #include "heifgrid.h"
 #include "heifphoto.h"
+#include "movingpicture.h"
 #include "orientedphoto.h"
 #include "picture.h"
 #include "picturepart.h"
@@ -11,9 +12,16 @@
 #include "testsupport.h"
 #include <QBuffer>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 using octest::HeifCoding;
 using octest::HeifPhoto;
@@ -33,6 +41,48 @@ QImage filled(const QSize& size, Qt::GlobalColor colour)
     return img;
 }
 } // namespace
+
+// A file whose coded pixels are read only once released: a decode of it
+// stays in the middle, holding its share of the decoders' memory.
+class HeldFile : public QIODevice {
+  public:
+    HeldFile(QByteArray bytes, qint64 heldFrom) : m_bytes(std::move(bytes)), m_heldFrom(heldFrom)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return m_bytes.size(); }
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_released = true;
+        }
+        m_wake.notify_all();
+    }
+    std::atomic<bool> held{false};
+
+  protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (pos() + max > m_heldFrom) {
+            held = true;
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_wake.wait(hold, [&] { return m_released; });
+        }
+        const qint64 n = qMin(max, m_bytes.size() - pos());
+        if (n <= 0) return n < 0 ? -1 : 0;
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    QByteArray m_bytes;
+    qint64 m_heldFrom;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_released = false;
+};
 
 class TestHeifHandler : public octest::TestCase {
     Q_OBJECT
@@ -65,6 +115,7 @@ class TestHeifHandler : public octest::TestCase {
     void sideAtTheBound();
     void thinPictureKeepsAPixel_data();
     void thinPictureKeepsAPixel();
+    void interfaceDecodeNeverWaitsForAWorkers();
 
   private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -567,6 +618,55 @@ void TestHeifHandler::thinPictureKeepsAPixel()
     QVERIFY(!p.isEmpty());
     QCOMPARE(p.pixelSize(), stored);
     QCOMPARE(p.image().size(), decoded);
+}
+
+void TestHeifHandler::interfaceDecodeNeverWaitsForAWorkers()
+{
+    // With a 1 MB allocation limit the decoders share 2 MB; a worker's
+    // frame of a 480 x 360 sequence alone holds more than that. A sequence's
+    // frames are read only as they are decoded: this one's are held back.
+    const int limit = QImageReader::allocationLimit();
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    QImageReader::setAllocationLimit(1);
+    const QImage frame = octest::cornersPicture({480, 360});
+    const QByteArray bytes = octest::avifSequenceBytes({frame, frame}, 100, false);
+    const qsizetype mdat = bytes.indexOf("mdat");
+    QVERIFY(mdat > 0);
+    const QString small =
+        octest::writeHeif(path("frame.heic"), HeifPhoto(octest::cornersPicture({64, 48})));
+    HeldFile file(bytes, mdat + 8);
+    QImage workers;
+    std::thread worker([&] {
+        QImageReader reader(&file, "avif");
+        workers = reader.read();
+    });
+    const bool held = QTest::qWaitFor([&] { return file.held.load(); }, 10000);
+    // The interface thread's decode (the frame's) goes ahead beside it. Were
+    // it to wait, the guard lets the worker end after 10 s, and tells.
+    std::atomic<bool> releasedByGuard{false};
+    std::mutex guardLock;
+    std::condition_variable guardWake;
+    bool interfaceDone = false;
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> hold(guardLock);
+        if (!guardWake.wait_for(hold, std::chrono::seconds(10), [&] { return interfaceDone; }))
+            releasedByGuard = true;
+        hold.unlock();
+        file.release();
+    });
+    const oc::Picture shown = oc::LoadPicture(small);
+    {
+        const std::lock_guard<std::mutex> hold(guardLock);
+        interfaceDone = true;
+    }
+    guardWake.notify_all();
+    guard.join();
+    worker.join();
+    QVERIFY(held);
+    QVERIFY(!releasedByGuard);
+    QCOMPARE(shown.image().size(), QSize(64, 48));
+    QCOMPARE(allCorners(shown.image()), kUpright);
+    QCOMPARE(workers.size(), QSize(480, 360));
 }
 
 QTEST_MAIN(TestHeifHandler)
