@@ -20,16 +20,19 @@
 #include "filelist.h"
 #include "main.h"
 #include "picture.h"
+#include "pngfast.h"
 #include "program.h"
 #include "services.h"
 #include "threadpriority.h"
 #include "thumbbrowse.h"
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -243,13 +246,27 @@ int rowsChild(const QString& folder, const QString& cache)
     for (const QString& f : QDir(folder).entryList({"*.jpg"}, QDir::Files, QDir::Name))
         files.append(folder + "/" + f);
     const int rounds = files.size() > 20000 ? 2 : 3;
-    std::vector<double> cold, warm, coldFloor, warmFloor, coldLow, warmLow;
+    std::vector<double> cold, warm, coldFloor, warmFloor, coldLow, warmLow, coldFast, coldQt;
     for (int round = 0; round < rounds; ++round) {
         const auto decode = [](const QString& f) {
             return !oc::LoadPicture(f, QSize(128, 128), Qt::KeepAspectRatio).isEmpty();
         };
         coldFloor.push_back(allCoresMs(files, decode));
         coldLow.push_back(allCoresMs(files, decode, true));
+        // What a cold row cannot do without: the decode and its cache entry's
+        // PNG (in memory, no file), by the strip's writer and by Qt's at its
+        // fastest level.
+        const auto encode = [](const QString& f, bool qt) {
+            const QImage image = oc::LoadPicture(f, QSize(128, 128), Qt::KeepAspectRatio).image();
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            if (!qt) return oc::writeFastPng(&buffer, image);
+            QImageWriter writer(&buffer, "png");
+            writer.setQuality(80);
+            return writer.write(image);
+        };
+        coldFast.push_back(allCoresMs(files, [&](const QString& f) { return encode(f, false); }));
+        coldQt.push_back(allCoresMs(files, [&](const QString& f) { return encode(f, true); }));
         useCache(cache);
         cold.push_back(loadThumbsMs(m));
         QStringList cached;
@@ -270,7 +287,8 @@ int rowsChild(const QString& folder, const QString& cache)
     const long peak = kilobytesOf("VmHWM:");
     out << stripOf(m)->upperBound() << ' ' << median(cold) << ' ' << median(warm) << ' ' << started
         << ' ' << peak << ' ' << wheel << ' ' << median(coldFloor) << ' ' << median(warmFloor)
-        << ' ' << median(coldLow) << ' ' << median(warmLow) << Qt::endl;
+        << ' ' << median(coldLow) << ' ' << median(warmLow) << ' ' << median(coldFast) << ' '
+        << median(coldQt) << Qt::endl;
     return 0;
 }
 
@@ -351,7 +369,7 @@ int main(int argc, char** argv)
     struct Result {
         int rows;
         double cold = 0, warm = 0, started = 0, peak = 0, wheel = 0, coldFloor = 0, warmFloor = 0,
-               coldLow = 0, warmLow = 0;
+               coldLow = 0, warmLow = 0, coldFast = 0, coldQt = 0;
     };
     std::vector<Result> results;
     for (int rows : {100, 1000, 10000, 40000}) {
@@ -366,13 +384,14 @@ int main(int argc, char** argv)
         }
         const QStringList v =
             QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(' ');
-        if (v.size() < 10) {
+        if (v.size() < 12) {
             out << "the " << rows << "-row run said nothing" << Qt::endl;
             return 1;
         }
         results.push_back({v[0].toInt(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble() / 1024,
                            v[4].toDouble() / 1024, v[5].toDouble(), v[6].toDouble(),
-                           v[7].toDouble(), v[8].toDouble(), v[9].toDouble()});
+                           v[7].toDouble(), v[8].toDouble(), v[9].toDouble(), v[10].toDouble(),
+                           v[11].toDouble()});
         if (!keep.isEmpty()) QDir(folder).removeRecursively();
     }
     out << "Rows of 640 x 480 photos (hard links, one cache entry each), LoadThumbs cold then warm:"
@@ -401,6 +420,17 @@ int main(int argc, char** argv)
                    .arg(r.coldLow, 0, 'f', 3)
                    .arg(r.warm / r.rows / r.warmLow, 0, 'f', 2)
                    .arg(r.warmLow, 0, 'f', 3)
+            << Qt::endl;
+    out << "  cold rows against the decode and the entry's PNG in memory on every core, the "
+           "strip's "
+           "writer (and Qt's at its fastest level):"
+        << Qt::endl;
+    for (const Result& r : results)
+        out << QString("  %1 rows: ratio %2 (floor %3 ms; with Qt's writer %4 ms)")
+                   .arg(r.rows, 6)
+                   .arg(r.cold / r.rows / r.coldFast, 0, 'f', 2)
+                   .arg(r.coldFast, 0, 'f', 3)
+                   .arg(r.coldQt, 0, 'f', 3)
             << Qt::endl;
     for (const Result& r : results)
         out << QString("  %1 rows: cold %2 s, warm %3 s = %4 ms a row; peak %5 MB (%6 MB at the "

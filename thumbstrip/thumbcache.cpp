@@ -2,6 +2,7 @@
 #include "thumbcache.h"
 #include "fileaccess.h"
 #include "picture.h"
+#include "pngfast.h"
 #include "program.h"
 #include "thumbnaillocation.h"
 #include "toolkitlog.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
@@ -89,12 +89,10 @@ void writeEntry(const QString& file, QImage image, const Facts& facts, QSize ori
         qCInfo(lcThumbs) << "cannot write thumbnail" << out.fileName() << ":" << out.errorString();
         return;
     }
-    QImageWriter writer(&out, "png");
-    // zlib's fastest level: a fifth of the default's time for a seventh more bytes.
-    writer.setQuality(80);
-    if (!writer.write(image) || !out.flush()) {
-        qCInfo(lcThumbs) << "cannot write thumbnail" << out.fileName() << ":"
-                         << writer.errorString();
+    // Writing the entry costs more than decoding a small picture did: the
+    // fast writer keeps that to about the decode's own time.
+    if (!writeFastPng(&out, image) || !out.flush()) {
+        qCInfo(lcThumbs) << "cannot write thumbnail" << out.fileName() << ":" << out.errorString();
         return;
     }
     out.close();
