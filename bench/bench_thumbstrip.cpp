@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <ctime>
 #include <sched.h>
 #include <thread>
 #include <unistd.h>
@@ -135,11 +136,21 @@ oc::ThumbBrowse* stripOf(Main* m)
     return m->findChild<oc::ThumbBrowse*>("tb");
 }
 
-double loadThumbsMs(Main* m)
+double threadCpuMs()
 {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+/// The run's time; cpu, when given, gets the interface thread's own share.
+double loadThumbsMs(Main* m, double* cpu = nullptr)
+{
+    const double cpuBefore = threadCpuMs();
     QElapsedTimer t;
     t.start();
     m->findChild<QAction*>("mnuThumbs")->trigger();
+    if (cpu) *cpu = threadCpuMs() - cpuBefore;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -246,7 +257,9 @@ int rowsChild(const QString& folder, const QString& cache)
     for (const QString& f : QDir(folder).entryList({"*.jpg"}, QDir::Files, QDir::Name))
         files.append(folder + "/" + f);
     const int rounds = files.size() > 20000 ? 2 : 3;
-    std::vector<double> cold, warm, coldFloor, warmFloor, coldLow, warmLow, coldFast, coldQt;
+    std::vector<double> cold, warm, coldFloor, warmFloor, coldLow, warmLow, coldFast, coldQt,
+        coldCpu, warmCpu;
+    double cpu = 0;
     for (int round = 0; round < rounds; ++round) {
         const auto decode = [](const QString& f) {
             return !oc::LoadPicture(f, QSize(128, 128), Qt::KeepAspectRatio).isEmpty();
@@ -268,7 +281,8 @@ int rowsChild(const QString& folder, const QString& cache)
         coldFast.push_back(allCoresMs(files, [&](const QString& f) { return encode(f, false); }));
         coldQt.push_back(allCoresMs(files, [&](const QString& f) { return encode(f, true); }));
         useCache(cache);
-        cold.push_back(loadThumbsMs(m));
+        cold.push_back(loadThumbsMs(m, &cpu));
+        coldCpu.push_back(cpu / files.size());
         QStringList cached;
         for (const QString& f : QDir(cache + "/thumbnails/normal").entryList({"*.png"}))
             cached.append(cache + "/thumbnails/normal/" + f);
@@ -281,14 +295,15 @@ int rowsChild(const QString& folder, const QString& cache)
         };
         warmFloor.push_back(allCoresMs(cached, read));
         warmLow.push_back(allCoresMs(cached, read, true));
-        warm.push_back(loadThumbsMs(m));
+        warm.push_back(loadThumbsMs(m, &cpu));
+        warmCpu.push_back(cpu / files.size());
     }
     const double wheel = wheelStepMs(stripOf(m));
     const long peak = kilobytesOf("VmHWM:");
     out << stripOf(m)->upperBound() << ' ' << median(cold) << ' ' << median(warm) << ' ' << started
         << ' ' << peak << ' ' << wheel << ' ' << median(coldFloor) << ' ' << median(warmFloor)
         << ' ' << median(coldLow) << ' ' << median(warmLow) << ' ' << median(coldFast) << ' '
-        << median(coldQt) << Qt::endl;
+        << median(coldQt) << ' ' << median(coldCpu) << ' ' << median(warmCpu) << Qt::endl;
     return 0;
 }
 
@@ -369,7 +384,7 @@ int main(int argc, char** argv)
     struct Result {
         int rows;
         double cold = 0, warm = 0, started = 0, peak = 0, wheel = 0, coldFloor = 0, warmFloor = 0,
-               coldLow = 0, warmLow = 0, coldFast = 0, coldQt = 0;
+               coldLow = 0, warmLow = 0, coldFast = 0, coldQt = 0, coldCpu = 0, warmCpu = 0;
     };
     std::vector<Result> results;
     for (int rows : {100, 1000, 10000, 40000}) {
@@ -384,14 +399,14 @@ int main(int argc, char** argv)
         }
         const QStringList v =
             QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(' ');
-        if (v.size() < 12) {
+        if (v.size() < 14) {
             out << "the " << rows << "-row run said nothing" << Qt::endl;
             return 1;
         }
         results.push_back({v[0].toInt(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble() / 1024,
                            v[4].toDouble() / 1024, v[5].toDouble(), v[6].toDouble(),
                            v[7].toDouble(), v[8].toDouble(), v[9].toDouble(), v[10].toDouble(),
-                           v[11].toDouble()});
+                           v[11].toDouble(), v[12].toDouble(), v[13].toDouble()});
         if (!keep.isEmpty()) QDir(folder).removeRecursively();
     }
     out << "Rows of 640 x 480 photos (hard links, one cache entry each), LoadThumbs cold then warm:"
@@ -431,6 +446,13 @@ int main(int argc, char** argv)
                    .arg(r.cold / r.rows / r.coldFast, 0, 'f', 2)
                    .arg(r.coldFast, 0, 'f', 3)
                    .arg(r.coldQt, 0, 'f', 3)
+            << Qt::endl;
+    out << "  the interface thread's own processor time a row, cold and warm:" << Qt::endl;
+    for (const Result& r : results)
+        out << QString("  %1 rows: cold %2 ms, warm %3 ms")
+                   .arg(r.rows, 6)
+                   .arg(r.coldCpu, 0, 'f', 4)
+                   .arg(r.warmCpu, 0, 'f', 4)
             << Qt::endl;
     for (const Result& r : results)
         out << QString("  %1 rows: cold %2 s, warm %3 s = %4 ms a row; peak %5 MB (%6 MB at the "
