@@ -37,6 +37,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -220,13 +221,24 @@ void startUpCost(const QString& root, int reps)
         if (p.exitCode() != 0) std::printf("  (probe failed)\n");
         return millis(t);
     };
-    double smallStart = 0;
+    // The same listing in a process of its own, started as the probes are:
+    // a fresh process pays for memory the benchmark's own heap already holds.
+    auto listInChild = [&](const QString& dir) {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {"--list-child", dir});
+        p.waitForFinished(60000);
+        return millis(t);
+    };
+    double smallStart = 0, smallChild = 0;
     for (const QString& dir : {small, many}) {
-        std::vector<double> bare, picturade, listing;
+        std::vector<double> bare, picturade, listing, child;
         for (int i = 0; i < reps; ++i) {
             bare.push_back(run({"--bare"}, dir));
             picturade.push_back(run({}, dir));
             listing.push_back(listingMs(dir));
+            child.push_back(listInChild(dir));
         }
         std::printf(
             "  from a folder of %6lld files: bare %6.1f ms, Picturade %6.1f ms, ratio %.2f\n",
@@ -234,11 +246,15 @@ void startUpCost(const QString& root, int reps)
             median(picturade) / median(bare));
         if (smallStart == 0) {
             smallStart = median(picturade);
+            smallChild = median(child);
         } else {
+            const double growth = median(picturade) - smallStart;
             std::printf("  growth over the small folder %.1f ms, against the listing alone "
                         "(readdir plus natural sort) %.1f ms: ratio %.2f\n",
-                        median(picturade) - smallStart, median(listing),
-                        (median(picturade) - smallStart) / median(listing));
+                        growth, median(listing), growth / median(listing));
+            std::printf("  the same listing's growth in a fresh process of its own %.1f ms: "
+                        "ratio %.2f\n",
+                        median(child) - smallChild, growth / (median(child) - smallChild));
         }
     }
 }
@@ -247,6 +263,10 @@ void startUpCost(const QString& root, int reps)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--list-child") == 0) {
+        listingMs(QString::fromLocal8Bit(argv[2]));
+        std::_Exit(0);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir dir;
