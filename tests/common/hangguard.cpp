@@ -5,9 +5,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace octest {
+
+namespace {
+// Where every thread stands, for the run's log: a hang seldom repeats.
+void printStacks()
+{
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    char command[160];
+    std::snprintf(command, sizeof command,
+                  "command -v gdb >/dev/null && timeout 60 gdb -p %d -batch -nx "
+                  "-ex 'thread apply all bt' </dev/null 1>&2 2>/dev/null",
+                  int(::getpid()));
+    std::fflush(stderr);
+    if (std::system(command) != 0) std::fputs("HangGuard: no stacks to show\n", stderr);
+}
+} // namespace
 
 HangGuard::HangGuard(int ms, QStringList pipes)
     : m_thread([this, ms, pipes = std::move(pipes)] { watch(ms, pipes); })
@@ -35,6 +51,7 @@ void HangGuard::watch(int ms, QStringList pipes)
     while (!m_done.wait_for(lock, milliseconds(20), [this] { return m_disarmed; })) {
         if (steady_clock::now() > giveUp) {
             std::fputs("HangGuard: still stuck; ending the test program\n", stderr);
+            printStacks();
             std::abort();
         }
         // Non-blocking: with no reader waiting the open fails at once.
