@@ -15,6 +15,7 @@
 // no thumbnail, with the decode budget and without it.
 
 #include "benchsupport.h"
+#include "decodeahead.h"
 #include "decodebudget.h"
 #include "events.h"
 #include "filelist.h"
@@ -317,7 +318,7 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     const QString folder = tmp.filePath("photos");
     QDir().mkpath(folder);
-    out << "Cores: " << usableCores() << " usable, " << QThread::idealThreadCount()
+    out << "Cores: " << usableCores() << " usable, " << oc::DecodeAhead().threadCount()
         << " decode threads by default" << Qt::endl;
     out << "Writing " << rows << " rows of noisy 4000 x 3000 photos ..." << Qt::endl;
     writeRows(folder, rows);

@@ -16,6 +16,7 @@
 // processes of their own, so that each peak memory is that run's alone.
 
 #include "benchsupport.h"
+#include "decodeahead.h"
 #include "events.h"
 #include "filelist.h"
 #include "main.h"
@@ -329,8 +330,8 @@ int main(int argc, char** argv)
     const QString base = keep.isEmpty() ? tmp.path() : keep;
     const QString cache = tmp.filePath("cache");
 
-    out << "Cores: " << usableCores() << " usable by this process, " << QThread::idealThreadCount()
-        << " decode threads" << Qt::endl;
+    out << "Cores: " << usableCores() << " usable by this process, "
+        << oc::DecodeAhead().threadCount() << " decode threads" << Qt::endl;
     if (!rowsOnly)
         out << "Writing " << photos << " photos of 4000 x 3000 of each kind ..." << Qt::endl;
     struct Kind {

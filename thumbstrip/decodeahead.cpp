@@ -15,7 +15,17 @@ namespace oc {
 
 namespace {
 const QEvent::Type kPictureDone = QEvent::Type(QEvent::registerEventType());
+
+int defaultThreads()
+{
+    // On a machine of many cores one is left to the interface thread, which
+    // takes every row: the rows came faster that way, cold and warm, than
+    // with a worker on every core. On a few cores each one's decodes count
+    // for more.
+    const int cores = std::max(1, QThread::idealThreadCount());
+    return cores >= 8 ? cores - 1 : cores;
 }
+} // namespace
 
 struct DecodeAhead::Run {
     QStringList paths;
@@ -37,8 +47,7 @@ struct DecodeAhead::Run {
     bool cancelled = false;
 };
 
-DecodeAhead::DecodeAhead(QObject* parent)
-    : QObject(parent), m_threads(std::max(1, QThread::idealThreadCount()))
+DecodeAhead::DecodeAhead(QObject* parent) : QObject(parent), m_threads(defaultThreads())
 {
     m_pool.setMaxThreadCount(m_threads);
 }

@@ -27,7 +27,8 @@ class DecodeAhead : public QObject {
     /// Drops what is pending and waits for the pictures being made.
     ~DecodeAhead() override;
 
-    /// Worker threads; 0 turns decoding ahead off. By default one per core.
+    /// Worker threads; 0 turns decoding ahead off. By default one per core,
+    /// less the interface thread's own on a machine of eight or more.
     void setThreadCount(int threads);
     int threadCount() const { return m_threads; }
     /// How many pictures may be done ahead of the row being added: enough
