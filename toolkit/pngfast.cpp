@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pngfast.h"
+#include "pngquiet.h"
 #include <QColorSpace>
 #include <QIODevice>
 #include <png.h>
@@ -25,13 +26,6 @@ void writeToDevice(png_structp png, png_bytep data, png_size_t length)
 }
 
 void flushNothing(png_structp) {}
-
-[[noreturn]] void failQuietly(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void warnQuietly(png_structp, png_const_charp) {}
 
 struct Writing {
     png_structp png = nullptr;
@@ -136,7 +130,7 @@ bool writeFastPng(QIODevice* out, const QImage& source)
     }
 
     Writing w;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngquiet::fail, pngquiet::warn);
     if (!w.png) return false;
     w.info = png_create_info_struct(w.png);
     if (!w.info) return false;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pngsixteen.h"
+#include "pngquiet.h"
 #include <QColorSpace>
 #include <QIODevice>
 #include <QImageReader>
@@ -57,15 +58,6 @@ void readFromDevice(png_structp png, png_bytep data, png_size_t length)
     if (device->read(reinterpret_cast<char*>(data), qint64(length)) != qint64(length))
         png_error(png, "the file ends early");
 }
-
-// libpng's own handler would print the message; ours goes back to the
-// caller's jump point at once (a handler must not return).
-[[noreturn]] void failQuietly(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void warnQuietly(png_structp, png_const_charp) {}
 
 struct Reading {
     png_structp png = nullptr;
@@ -136,7 +128,7 @@ QImage decodeSixteenBitPng(QIODevice* device)
 {
     if (!device) return {};
     Reading r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngquiet::fail, pngquiet::warn);
     if (!r.png) return {};
     r.info = png_create_info_struct(r.png);
     if (!r.info) return {};
