@@ -341,7 +341,10 @@ int main(int argc, char** argv)
             continue;
         }
         const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(' ');
-        if (v.size() < 5) continue;
+        if (v.size() < 5) {
+            out << "  the run on " << cores << " cores said nothing" << Qt::endl;
+            continue;
+        }
         const double idle = v[1].toDouble(), busy = v[2].toDouble();
         out << QString("  %1 cores: idle %2 ms, during LoadThumbs %3 ms (%4 keys), ratio %5; "
                        "%6 ms a row while the keys came")
