@@ -267,20 +267,6 @@ int rowsChild(const QString& folder, const QString& cache)
         };
         coldFloor.push_back(allCoresMs(files, decode));
         coldLow.push_back(allCoresMs(files, decode, true));
-        // What a cold row cannot do without: the decode and its cache entry's
-        // PNG (in memory, no file), by the strip's writer and by Qt's at its
-        // fastest level.
-        const auto encode = [](const QString& f, bool qt) {
-            const QImage image = oc::LoadPicture(f, QSize(128, 128), Qt::KeepAspectRatio).image();
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            if (!qt) return oc::writeFastPng(&buffer, image);
-            QImageWriter writer(&buffer, "png");
-            writer.setQuality(80);
-            return writer.write(image);
-        };
-        coldFast.push_back(allCoresMs(files, [&](const QString& f) { return encode(f, false); }));
-        coldQt.push_back(allCoresMs(files, [&](const QString& f) { return encode(f, true); }));
         useCache(cache);
         cold.push_back(loadThumbsMs(m, &cpu));
         coldCpu.push_back(cpu / files.size());
@@ -301,6 +287,23 @@ int rowsChild(const QString& folder, const QString& cache)
     }
     const double wheel = wheelStepMs(stripOf(m));
     const long peak = kilobytesOf("VmHWM:");
+    for (int round = 0; round < rounds; ++round) {
+        // What a cold row cannot do without: the decode and its cache entry's
+        // PNG (in memory, no file), by the strip's writer and by Qt's at its
+        // fastest level. After the peak is read: the heaps these threads leave
+        // behind are no memory of the strip's.
+        const auto encode = [](const QString& f, bool qt) {
+            const QImage image = oc::LoadPicture(f, QSize(128, 128), Qt::KeepAspectRatio).image();
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            if (!qt) return oc::writeFastPng(&buffer, image);
+            QImageWriter writer(&buffer, "png");
+            writer.setQuality(80);
+            return writer.write(image);
+        };
+        coldFast.push_back(allCoresMs(files, [&](const QString& f) { return encode(f, false); }));
+        coldQt.push_back(allCoresMs(files, [&](const QString& f) { return encode(f, true); }));
+    }
     out << stripOf(m)->upperBound() << ' ' << median(cold) << ' ' << median(warm) << ' ' << started
         << ' ' << peak << ' ' << wheel << ' ' << median(coldFloor) << ' ' << median(warmFloor)
         << ' ' << median(coldLow) << ' ' << median(warmLow) << ' ' << median(coldFast) << ' '
