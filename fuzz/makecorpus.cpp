@@ -154,6 +154,8 @@ void heifSeeds()
             add(octest::heifBytes(first));
         }
     }
+    // Rows enough for the HEVC decoder's worker threads to share one picture.
+    add(octest::heifBytes(HeifPhoto(octest::cornersPicture({256, 192}))));
     QImage tile(64, 64, QImage::Format_RGB32);
     tile.fill(Qt::blue);
     add(octest::heifGridBytes(tile, 2, 2));

@@ -2,6 +2,7 @@
 #include "heifhandler.h"
 #include "avifsequence.h"
 #include "heifproperties.h"
+#include "hevcdecoder.h"
 #include "reducedplanes.h"
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -488,6 +489,7 @@ bool HeifHandler::openPrimary() const
     // A sequence plays from its tracks, whether or not a still item stands
     // beside them (the same picture as the first frame).
     if (openSequence()) return true;
+    hevcdecoder::install();
     m_context.reset(heif_context_alloc());
     if (!m_context) return false;
     heif_context_set_maximum_image_size_limit(m_context.get(), MaxSide);
@@ -604,7 +606,15 @@ bool HeifHandler::read(QImage* image)
                             !(facts && crops(facts->transforms));
     const DecodeBudget::Share share(decodeCost(decodedSize, target, alpha, bits, !fromPlanes),
                                     2 * limit);
+    // One coded picture (not a grid's tiles, which libheif decodes side by
+    // side already) decodes on as many threads as its rows can keep busy.
+    const QByteArray& meta = metaBox();
+    const bool onePicture =
+        heifprops::readItemType(reinterpret_cast<const std::uint8_t*>(meta.constData()),
+                                size_t(meta.size()), sourceId) == heifprops::fourcc("hvc1");
     const auto decode = [&](bool planes) {
+        const hevcdecoder::Threads threads(
+            onePicture ? hevcdecoder::threadsFor(coded.height(), QThread::idealThreadCount()) : 1);
         heif_decoding_options* options = heif_decoding_options_alloc();
         options->convert_hdr_to_8bit = 1;
         // Ours applied below, in the file's order, in place of libheif's.

@@ -137,6 +137,9 @@ QByteArray heifBytes(const HeifPhoto& photo)
     std::unique_ptr<heif_encoder, EncoderRelease> encoder(rawEncoder);
     // Good enough that a flat colour comes back within a few steps.
     heif_encoder_set_lossy_quality(rawEncoder, 90);
+    if (!photo.chroma.isEmpty() &&
+        failed(heif_encoder_set_parameter_string(rawEncoder, "chroma", photo.chroma.constData())))
+        return {};
     const auto image = toHeifImage(photo.stored);
     if (!image) return {};
     if (!photo.icc.isEmpty() &&
@@ -156,7 +159,7 @@ QByteArray heifBytes(const HeifPhoto& photo)
     std::unique_ptr<heif_encoding_options, OptionsFree> options(heif_encoding_options_alloc());
     options->image_orientation = heif_orientation(photo.orientation);
     // Else libheif leaves an HEVC picture's nclx box out.
-    if (photo.icc.isEmpty() && photo.nclxPrimaries > 0)
+    if (photo.icc.isEmpty() && photo.nclxPrimaries > 0 && photo.nclxBox)
         options->macOS_compatibility_workaround_no_nclx_profile = 0;
     heif_image_handle* rawHandle = nullptr;
     if (failed(heif_context_encode_image(context.get(), image.get(), rawEncoder, options.get(),

@@ -39,10 +39,16 @@ struct HeifPhoto {
     /// nclx matrix coefficients and whether the samples span 0-255.
     int nclxMatrix = 6;
     bool nclxFullRange = true;
+    /// Whether the nclx colours are written as a colour box too, or only
+    /// into the HEVC bitstream's own description, as some encoders leave them.
+    bool nclxBox = true;
     /// The item's rotation and mirror listed before its codec's property
     /// in the property associations (libheif lists them after), as some
     /// cameras' files have them.
     bool transformsFirst = false;
+    /// The HEVC encoder's chroma sampling ("420", "422", "444"); empty for
+    /// its default.
+    QByteArray chroma;
 };
 
 /// The file's bytes; empty when libheif could not code it (the test fails
