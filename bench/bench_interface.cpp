@@ -328,9 +328,10 @@ int main(int argc, char** argv)
                .arg(kPause)
         << Qt::endl;
     const int all = usableCores();
-    for (int cores : {all, 2}) {
+    for (const bool twoCores : {false, true}) {
         // Bound to two cores already (taskset), the first run is that one.
-        if (cores == 2 && all <= 2) continue;
+        if (twoCores && all <= 2) continue;
+        const int cores = twoCores ? 2 : all;
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList args{"--child", folder, tmp.path()};
