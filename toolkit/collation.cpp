@@ -86,4 +86,12 @@ void collateNames(QStringList& names)
     names = std::move(sorted);
 }
 
+bool collatedLess(const QString& a, const QString& b)
+{
+    Collation& c = collation();
+    if (!c.collator) return naturalLess(a, b);
+    const int r = c.collator->compare(a, b);
+    return r != 0 ? r < 0 : a < b;
+}
+
 } // namespace oc

@@ -22,4 +22,8 @@ void reloadCollation();
 /// collator would cost many times more on a large folder.
 void collateNames(QStringList& names);
 
+/// Whether a comes before b in collateNames's order: for finding a name's
+/// place in a list already in that order.
+bool collatedLess(const QString& a, const QString& b);
+
 } // namespace oc

@@ -357,7 +357,7 @@ void FileList::followName(const QString& name)
     const bool wanted = (m_showHidden || !name.startsWith('.')) &&
                         matchesPattern(name, m_patterns) &&
                         QFileInfo(m_path == "/" ? "/" + name : m_path + "/" + name).isFile();
-    const auto at = std::lower_bound(m_names.cbegin(), m_names.cend(), name, naturalLess);
+    const auto at = std::lower_bound(m_names.cbegin(), m_names.cend(), name, collatedLess);
     const int row = int(at - m_names.cbegin());
     const bool listed = at != m_names.cend() && *at == name;
     if (wanted == listed) return;
@@ -388,7 +388,7 @@ void FileList::relistKeepingSelection()
     if (!relist(m_path, true)) return;
     m_silent = true;
     auto rowOf = [this](const QString& name) {
-        const auto at = std::lower_bound(m_names.cbegin(), m_names.cend(), name, naturalLess);
+        const auto at = std::lower_bound(m_names.cbegin(), m_names.cend(), name, collatedLess);
         return at != m_names.cend() && *at == name ? int(at - m_names.cbegin()) : -1;
     };
     std::vector<int> rows;

@@ -138,6 +138,22 @@ void TestCollation::listsFollowTheCollation()
     for (int i = 0; i < w->files->ListCount(); ++i)
         QCOMPARE(w->files->List(i), expectedFiles.at(i));
 
+    // Files coming and going find their places in the same order: the one
+    // gone leaves, the one come in stands where a fresh listing puts it.
+    w->files->setFollowDisk(true);
+    const QString gone = QString::fromUtf8("\xc3\x84rger.jpg");
+    const QString come = QString::fromUtf8("\xc3\xa4hre.jpg");
+    QVERIFY(QFile::remove(files + "/" + gone));
+    {
+        QFile f(files + "/" + come);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    oc::FileList fresh;
+    QCOMPARE(fresh.setPath(files), 0);
+    QVERIFY(!fresh.names().contains(gone));
+    QVERIFY(fresh.names().contains(come));
+    QTRY_COMPARE(w->files->names(), fresh.names());
+
     QCOMPARE(w->dirs->setPath(folders), 0);
     QCOMPARE(subfolders(*w->dirs, QDir::cleanPath(folders)), order);
 
