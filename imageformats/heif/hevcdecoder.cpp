@@ -189,12 +189,9 @@ heif_error decodeImage(void* decoder, heif_image** out)
             heif_image* image = nullptr;
             const heif_error err = toHeifImage(picture, &image);
             de265_release_next_picture(d->context);
-            if (err.code != heif_error_Ok) {
-                if (last) heif_image_release(last);
-                return err;
-            }
             if (last) heif_image_release(last);
             last = image;
+            if (err.code != heif_error_Ok) return err;
         }
     } while (more);
     // libheif's own decoder answers success with no picture here, which
