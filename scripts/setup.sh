@@ -13,7 +13,7 @@ packages=(
   qt6-multimedia-dev libqt6multimediawidgets6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-libav gstreamer1.0-tools
-  libglib2.0-dev libheif-dev libde265-dev libavif-dev fonts-dejavu-core fonts-liberation
+  libglib2.0-dev libheif-dev libde265-dev libavif-dev libicu-dev fonts-dejavu-core fonts-liberation
   qt6ct python3-pyatspi at-spi2-core dbus-x11
   xvfb xauth xdotool imagemagick x11-utils libjpeg-turbo-progs openbox wmctrl
   qt6-svg-dev qt6-image-formats-plugins

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collation.h"
 #include "filelist.h"
-#include <QCollator>
 #include <QLocale>
+#include <QVarLengthArray>
 #include <algorithm>
-#include <memory>
+#include <cstring>
+#include <unicode/ucol.h>
 #include <vector>
 
 namespace oc {
@@ -14,8 +15,39 @@ namespace {
 struct Collation {
     bool read = false;
     QString name = QStringLiteral("C");
-    std::unique_ptr<QCollator> collator; // none: code-point order
+    UCollator* collator = nullptr; // none: code-point order
+    ~Collation() { reset(); }
+    void reset()
+    {
+        if (collator) ucol_close(collator);
+        collator = nullptr;
+    }
 };
+
+// The library's collator for a locale, natural (numbers by value), blind to
+// case but not to accents, punctuation counted; composed and decomposed
+// spellings of a name compare alike. None where the library refuses it.
+UCollator* openCollator(const QLocale& locale)
+{
+    const QByteArray id = locale.bcp47Name().replace('-', '_').toLatin1();
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* c = ucol_open(id.constData(), &status);
+    if (U_FAILURE(status)) return nullptr;
+    ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(c, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+    ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    ucol_setAttribute(c, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    if (U_FAILURE(status)) {
+        ucol_close(c);
+        return nullptr;
+    }
+    return c;
+}
+
+const UChar* utf16(const QString& s)
+{
+    return reinterpret_cast<const UChar*>(s.utf16());
+}
 
 Collation& collation()
 {
@@ -23,7 +55,7 @@ Collation& collation()
     if (!c.read) {
         c.read = true;
         c.name = QStringLiteral("C");
-        c.collator.reset();
+        c.reset();
         // The C library's own precedence; an empty variable does not count.
         QString value;
         for (const char* var : {"LC_ALL", "LC_COLLATE", "LANG"}) {
@@ -35,12 +67,8 @@ Collation& collation()
         if (!base.isEmpty() && base != "C" && base != "POSIX") {
             const QLocale locale(base);
             if (locale.language() != QLocale::C) {
-                auto collator = std::make_unique<QCollator>(locale);
-                collator->setNumericMode(true);
-                collator->setCaseSensitivity(Qt::CaseInsensitive);
-                collator->setIgnorePunctuation(false);
-                c.collator = std::move(collator);
-                c.name = base;
+                c.collator = openCollator(locale);
+                if (c.collator) c.name = base;
             }
         }
     }
@@ -66,18 +94,44 @@ void collateNames(QStringList& names)
         naturalSort(names);
         return;
     }
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(names.size()));
-    for (const QString& name : names)
-        keys.push_back(c.collator->sortKey(name));
-    std::vector<qsizetype> order(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        order[size_t(i)] = i;
+    // The keys side by side in one block: no allocation a name, and the
+    // sort's comparisons walk memory that is already near.
+    const size_t n = size_t(names.size());
+    std::vector<char> keys(n * 24 + 64);
+    std::vector<size_t> at(n);
+    size_t used = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const QString& name = names.at(qsizetype(i));
+        for (;;) {
+            if (keys.size() - used < 64) keys.resize(keys.size() * 2);
+            const size_t room = std::min<size_t>(keys.size() - used, INT32_MAX);
+            const int32_t len =
+                ucol_getSortKey(c.collator, utf16(name), int32_t(name.size()),
+                                reinterpret_cast<uint8_t*>(keys.data() + used), int32_t(room));
+            if (len > 0 && size_t(len) > room) {
+                keys.resize(std::max(keys.size() * 2, used + size_t(len)));
+                continue;
+            }
+            at[i] = used;
+            if (len > 0) {
+                used += size_t(len); // the key's own terminating zero included
+            } else {
+                // No key (the library failed): the name sorts first, by itself.
+                keys[used++] = 0;
+            }
+            break;
+        }
+    }
+    std::vector<qsizetype> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = qsizetype(i);
+    const char* base = keys.data();
+    const QStringList& list = names;
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int r = keys[size_t(a)].compare(keys[size_t(b)]);
+        const int r = std::strcmp(base + at[size_t(a)], base + at[size_t(b)]);
         if (r != 0) return r < 0;
         // Equal but for case or leading zeros: keep a stable, total order.
-        return names[a] < names[b];
+        return list.at(a) < list.at(b);
     });
     QStringList sorted;
     sorted.reserve(names.size());
@@ -90,7 +144,27 @@ bool collatedLess(const QString& a, const QString& b)
 {
     Collation& c = collation();
     if (!c.collator) return naturalLess(a, b);
-    const int r = c.collator->compare(a, b);
+    // By the keys, as collateNames sorts: the library's pairwise comparison
+    // does not always agree with its keys (numbers in other scripts' digits
+    // under some tailorings), and a list must find the rows it sorted.
+    const auto keyOf = [&c](const QString& s, QVarLengthArray<uint8_t, 256>& key) {
+        for (;;) {
+            const int32_t len =
+                ucol_getSortKey(c.collator, utf16(s), int32_t(s.size()), key.data(),
+                                int32_t(std::min<qsizetype>(key.size(), INT32_MAX)));
+            if (len > 0 && len <= key.size()) return;
+            if (len <= 0) {
+                key[0] = 0;
+                return;
+            }
+            key.resize(len);
+        }
+    };
+    QVarLengthArray<uint8_t, 256> ka(256), kb(256);
+    keyOf(a, ka);
+    keyOf(b, kb);
+    const int r = std::strcmp(reinterpret_cast<const char*>(ka.data()),
+                              reinterpret_cast<const char*>(kb.data()));
     return r != 0 ? r < 0 : a < b;
 }
 

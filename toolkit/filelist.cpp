@@ -19,7 +19,9 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace oc {
 
@@ -127,10 +129,8 @@ namespace {
 // naturalLess folds them, and each run of digits (begun by an ASCII digit)
 // written as '0', its length without leading zeros, then those digits. '0'
 // stands below every other character but the digits, as a digit does.
-QString naturalKey(const QString& name)
+void appendNaturalKey(std::u16string& key, const QString& name)
 {
-    QString key;
-    key.reserve(name.size() + 8);
     const qsizetype n = name.size();
     for (qsizetype i = 0; i < n;) {
         const char16_t c = name[i].unicode();
@@ -142,17 +142,16 @@ QString naturalKey(const QString& name)
             while (e < n && name[e].isDigit())
                 ++e;
             const quint32 len = quint32(e - s);
-            key += QChar(u'0');
-            key += QChar(char16_t(len >> 16));
-            key += QChar(char16_t(len & 0xFFFF));
-            key += QStringView(name).mid(s, e - s);
+            key += u'0';
+            key += char16_t(len >> 16);
+            key += char16_t(len & 0xFFFF);
+            key.append(reinterpret_cast<const char16_t*>(name.utf16()) + s, size_t(e - s));
             i = e;
             continue;
         }
-        key += QChar(c < 128 ? foldAscii(c) : QChar(c).toCaseFolded().unicode());
+        key += c < 128 ? foldAscii(c) : QChar(c).toCaseFolded().unicode();
         ++i;
     }
-    return key;
 }
 
 } // namespace
@@ -160,21 +159,35 @@ QString naturalKey(const QString& name)
 void naturalSort(QStringList& names)
 {
     // Comparing whole keys is several times cheaper than naturalLess pair by
-    // pair, which a list of 100,000 names feels.
-    std::vector<std::pair<QString, QString>> keyed;
-    keyed.reserve(names.size());
-    for (QString& name : names) {
-        QString key = naturalKey(name);
-        keyed.emplace_back(std::move(key), std::move(name));
+    // pair, which a list of 100,000 names feels; and with the keys side by
+    // side in one block, no allocation a name.
+    const size_t n = size_t(names.size());
+    std::u16string keys;
+    keys.reserve(n * 24);
+    std::vector<std::pair<size_t, size_t>> at(n); // where each key starts, its length
+    for (size_t i = 0; i < n; ++i) {
+        const size_t start = keys.size();
+        appendNaturalKey(keys, names.at(qsizetype(i)));
+        at[i] = {start, keys.size() - start};
     }
-    // One comparison of the keys a step: the pair's own order would compare
-    // them twice whenever the first is not the smaller.
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        const int byKey = QtPrivate::compareStrings(a.first, b.first, Qt::CaseSensitive);
-        return byKey != 0 ? byKey < 0 : a.second < b.second;
+    std::vector<qsizetype> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = qsizetype(i);
+    const QStringView all(keys.data(), qsizetype(keys.size()));
+    const QStringList& list = names;
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const auto [sa, la] = at[size_t(a)];
+        const auto [sb, lb] = at[size_t(b)];
+        const int byKey =
+            QtPrivate::compareStrings(all.mid(qsizetype(sa), qsizetype(la)),
+                                      all.mid(qsizetype(sb), qsizetype(lb)), Qt::CaseSensitive);
+        return byKey != 0 ? byKey < 0 : list.at(a) < list.at(b);
     });
-    for (qsizetype i = 0; i < names.size(); ++i)
-        names[i] = std::move(keyed[size_t(i)].second);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(names[i]));
+    names = std::move(sorted);
 }
 
 QStringList FileList::splitPattern(const QString& pattern)

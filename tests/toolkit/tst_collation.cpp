@@ -58,6 +58,8 @@ class TestCollation : public octest::TestCase {
     void listsFollowTheCollation();
     void collationVariablesTakeTheLibrarysPrecedence_data();
     void collationVariablesTakeTheLibrarysPrecedence();
+    void sortAndLookUpAgree_data();
+    void sortAndLookUpAgree();
 
   private:
     QByteArray m_saved[3];
@@ -200,6 +202,52 @@ void TestCollation::collationVariablesTakeTheLibrarysPrecedence()
     }
     oc::reloadCollation();
     QCOMPARE(oc::collationName(), collation);
+}
+
+void TestCollation::sortAndLookUpAgree_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C") << QByteArray("C");
+    QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8");
+    QTest::newRow("sv_SE") << QByteArray("sv_SE.UTF-8");
+}
+
+// A list sorted whole and a name looked up in it one comparison at a time go
+// by two different paths; a list that disagrees with itself loses rows.
+void TestCollation::sortAndLookUpAgree()
+{
+    QFETCH(QByteArray, locale);
+    qunsetenv("LC_ALL");
+    qunsetenv("LANG");
+    qputenv("LC_COLLATE", locale);
+    oc::reloadCollation();
+
+    QRandomGenerator rng(20261226); // seeded: a failure comes back the same
+    const QString alphabet =
+        QString::fromUtf8("aAbBoO0019_-. zZ\u00e9\u00c9\u00e4\u00c4\u0308\u00df\u0663");
+    QStringList names;
+    for (int i = 0; i < 2000; ++i) {
+        QString name;
+        const int len = int(rng.bounded(0, 10));
+        for (int k = 0; k < len; ++k)
+            name += alphabet[int(rng.bounded(alphabet.size()))];
+        names.append(name);
+    }
+    // Keys longer than any room set aside for them at first.
+    names.append(QString(600, QChar(u'\u00e4')) + "1");
+    names.append(QString(600, QChar(u'a')) + QString::fromUtf8("\u0308") + "2");
+    names.append(QString::fromUtf8("A\u0308rger.jpg")); // decomposed, beside the composed one
+    names.append(QString::fromUtf8("\u00c4rger.jpg"));
+
+    QStringList sorted = names;
+    oc::collateNames(sorted);
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(), oc::collatedLess);
+    QCOMPARE(sorted, expected);
+    for (const QString& name : names) {
+        const auto at = std::lower_bound(sorted.cbegin(), sorted.cend(), name, oc::collatedLess);
+        QVERIFY2(at != sorted.cend() && *at == name, qPrintable(name));
+    }
 }
 
 QTEST_MAIN(TestCollation)
