@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <cstddef>
+#include <vector>
 
 namespace oc {
 
@@ -18,9 +19,16 @@ class ScratchFile {
 
     /// Makes the file; false when the system refuses one.
     bool open();
-    /// Writes or reads bytes at offset; false unless every byte went.
-    bool write(qint64 offset, const void* data, std::size_t bytes);
+    /// Reads bytes at offset; false unless every byte came.
     bool read(qint64 offset, void* data, std::size_t bytes) const;
+    struct Piece {
+        const void* data;
+        std::size_t bytes;
+    };
+    /// Writes the pieces one after the other from offset, straight from where
+    /// they lie, without first copying them together; false unless every
+    /// byte went.
+    bool write(qint64 offset, const std::vector<Piece>& pieces);
     /// Empties the file; where the system refuses, the file is closed instead.
     void clear();
 

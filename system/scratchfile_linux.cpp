@@ -4,9 +4,12 @@
 #include "systemlog.h"
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,9 +38,32 @@ bool ScratchFile::open()
     return true;
 }
 
-bool ScratchFile::write(qint64 offset, const void* data, std::size_t bytes)
+bool ScratchFile::write(qint64 offset, const std::vector<Piece>& pieces)
 {
-    return m_fd >= 0 && ::pwrite(m_fd, data, bytes, offset) == ssize_t(bytes);
+    if (m_fd < 0) return false;
+    std::vector<iovec> parts;
+    parts.reserve(pieces.size());
+    for (const Piece& p : pieces)
+        if (p.bytes > 0) parts.push_back({const_cast<void*>(p.data), p.bytes});
+    std::size_t at = 0;
+    while (at < parts.size()) {
+        const int count = int(std::min<std::size_t>(parts.size() - at, IOV_MAX));
+        const ssize_t n = ::pwritev(m_fd, parts.data() + at, count, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        offset += n;
+        // A short write (a full disk, a signal) goes on where it stopped.
+        auto left = std::size_t(n);
+        while (left > 0) {
+            iovec& part = parts[at];
+            const std::size_t done = std::min(left, part.iov_len);
+            part.iov_base = static_cast<char*>(part.iov_base) + done;
+            part.iov_len -= done;
+            left -= done;
+            if (part.iov_len == 0) ++at;
+        }
+    }
+    return true;
 }
 
 bool ScratchFile::read(qint64 offset, void* data, std::size_t bytes) const

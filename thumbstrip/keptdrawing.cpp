@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace oc {
 
@@ -70,20 +69,13 @@ void KeptDrawing::keepWithinBudget()
         batch.push_back(index);
         bytes += m_steps[index].image.sizeInBytes();
     }
-    QByteArray block;
-    if (batch.size() > 1) {
-        block.resize(qsizetype(bytes));
-        char* at = block.data();
-        for (std::uint32_t index : batch) {
-            const QImage& image = m_steps[index].image;
-            std::memcpy(at, image.constBits(), std::size_t(image.sizeInBytes()));
-            at += image.sizeInBytes();
-        }
+    std::vector<ScratchFile::Piece> pieces;
+    pieces.reserve(batch.size());
+    for (std::uint32_t index : batch) {
+        const QImage& image = m_steps[index].image;
+        pieces.push_back({image.constBits(), std::size_t(image.sizeInBytes())});
     }
-    const bool written =
-        block.isEmpty() ? m_spillFile.write(m_spillEnd, m_steps[batch.front()].image.constBits(),
-                                            std::size_t(bytes))
-                        : m_spillFile.write(m_spillEnd, block.constData(), std::size_t(bytes));
+    const bool written = m_spillFile.write(m_spillEnd, pieces);
     if (!written) {
         m_spillFailed = true;
         return;
