@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace oc {
 
@@ -18,7 +20,11 @@ QRect KeptDrawing::fillBox(const QRect& box, const QColor& color)
     return add(std::move(step));
 }
 
-KeptDrawing::~KeptDrawing() = default;
+KeptDrawing::~KeptDrawing()
+{
+    // The writer must be done with the file before the file closes.
+    finishWrites();
+}
 
 QRect KeptDrawing::drawImage(const QPoint& topLeft, const QImage& image)
 {
@@ -46,7 +52,7 @@ void KeptDrawing::setMemoryBudget(qint64 bytes)
 
 qint64 KeptDrawing::bytesInMemory() const
 {
-    qint64 total = m_bytesInMemory;
+    qint64 total = m_bytesInMemory + m_bytesWriting;
     for (const auto& held : m_readBack)
         total += held.second.sizeInBytes();
     return total;
@@ -54,37 +60,80 @@ qint64 KeptDrawing::bytesInMemory() const
 
 void KeptDrawing::keepWithinBudget()
 {
+    settleWrites(false);
     if (m_bytesInMemory <= m_budget || m_inMemory.empty() || m_spillFailed) return;
+    // One batch on its way at a time: memory stays within the budget and one
+    // batch more.
+    settleWrites(true);
+    if (m_spillFailed) return;
     if (!m_spillFile.open()) {
         m_spillFailed = true;
         return;
     }
     // Once over the budget, the oldest pictures go out together, down to an
     // eighth below it: one write for a few hundred rows rather than one a row.
+    // The write runs on a thread of its own: the interface thread that drew
+    // the rows does not wait for the disk.
     const qint64 target = m_budget - m_budget / 8;
-    std::vector<std::uint32_t> batch;
-    qint64 bytes = 0;
-    for (std::uint32_t index : m_inMemory) {
-        if (m_bytesInMemory - bytes <= target && !batch.empty()) break;
-        batch.push_back(index);
-        bytes += m_steps[index].image.sizeInBytes();
-    }
+    Writing batch;
     std::vector<ScratchFile::Piece> pieces;
-    pieces.reserve(batch.size());
-    for (std::uint32_t index : batch) {
+    for (std::uint32_t index : m_inMemory) {
+        if (m_bytesInMemory - batch.bytes <= target && !batch.indices.empty()) break;
         const QImage& image = m_steps[index].image;
+        batch.indices.push_back(index);
+        batch.images.push_back(image);
         pieces.push_back({image.constBits(), std::size_t(image.sizeInBytes())});
+        batch.bytes += image.sizeInBytes();
     }
-    const bool written = m_spillFile.write(m_spillEnd, pieces);
-    if (!written) {
-        m_spillFailed = true;
-        return;
+    ScratchFile* file = &m_spillFile;
+    try {
+        batch.written = std::async(std::launch::async, [file, offset = m_spillEnd, pieces] {
+            return file->write(offset, pieces);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the write happens here.
+        std::promise<bool> done;
+        done.set_value(m_spillFile.write(m_spillEnd, pieces));
+        batch.written = done.get_future();
     }
-    for (std::uint32_t index : batch) {
+    for (std::uint32_t index : batch.indices) {
         const qint64 n = m_steps[index].image.sizeInBytes();
         spilled(m_steps[index], m_spillEnd);
         m_spillEnd += n;
         m_inMemory.pop_front();
+    }
+    m_bytesWriting += batch.bytes;
+    m_writing.push_back(std::move(batch));
+}
+
+void KeptDrawing::finishWrites()
+{
+    settleWrites(true);
+}
+
+void KeptDrawing::settleWrites(bool wait)
+{
+    for (auto it = m_writing.begin(); it != m_writing.end();) {
+        if (!wait && it->written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Writing& batch = *it;
+        m_bytesWriting -= batch.bytes;
+        if (!batch.written.get()) {
+            // The file refused them (a full disk): they stay in memory, as
+            // they were, and no more go out.
+            m_spillFailed = true;
+            for (std::size_t k = 0; k < batch.indices.size(); ++k) {
+                Step& step = m_steps[batch.indices[k]];
+                step.image = std::move(batch.images[k]);
+                step.spillOffset = -1;
+                m_bytesInMemory += step.image.sizeInBytes();
+                m_inMemory.push_back(batch.indices[k]);
+                --m_spilledCount;
+            }
+        }
+        it = m_writing.erase(it);
     }
 }
 
@@ -104,6 +153,10 @@ QImage KeptDrawing::readBack(std::uint32_t index) const
 {
     for (auto it = m_readBack.begin(); it != m_readBack.end(); ++it)
         if (it->first == index) return it->second;
+    // Not in the file yet: still held by its batch.
+    for (const Writing& batch : m_writing)
+        for (std::size_t k = 0; k < batch.indices.size(); ++k)
+            if (batch.indices[k] == index) return batch.images[k];
     const Step& step = m_steps[index];
     QImage image(step.spillSize, step.spillFormat);
     if (image.isNull()) return image;
@@ -140,6 +193,8 @@ QRect KeptDrawing::drawText(const QPointF& topLeft, const QString& text, const Q
 
 void KeptDrawing::clear()
 {
+    // Nothing may land in the file once it is emptied.
+    finishWrites();
     m_inMemory.clear();
     m_readBack.clear();
     m_bytesInMemory = 0;

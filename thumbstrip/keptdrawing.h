@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -52,12 +53,17 @@ class KeptDrawing {
     /// Pictures beyond this many bytes in memory are moved, oldest drawn
     /// first, to a private temporary file (removed from the folder as soon
     /// as it is made) and read back, as they were, when a repaint needs them.
-    /// If the file cannot be made or written, they stay in memory.
+    /// If the file cannot be made or written, they stay in memory. The
+    /// writing runs beside the caller, one batch at a time; until a batch is
+    /// in the file its pictures are still held, and drawn from memory.
     void setMemoryBudget(qint64 bytes);
     qint64 memoryBudget() const { return m_budget; }
-    /// Bytes of kept pictures in memory: those not moved out, and those read
-    /// back for the last repaints.
+    /// Bytes of kept pictures in memory: those not moved out, those on their
+    /// way to the file, and those read back for the last repaints.
     qint64 bytesInMemory() const;
+    /// Waits until every picture moved out is in the file (or, where the
+    /// file refused them, back in memory).
+    void finishWrites();
     /// Pictures that live in the temporary file.
     int spilledCount() const { return m_spilledCount; }
 
@@ -89,6 +95,8 @@ class KeptDrawing {
     /// The step's picture now lies at offset in the temporary file.
     void spilled(Step& step, qint64 offset);
     QImage readBack(std::uint32_t index) const;
+    /// Takes in the batches written since; with wait, every one.
+    void settleWrites(bool wait);
 
     static constexpr int kBandHeight = 256;
     std::vector<Step> m_steps;
@@ -105,6 +113,15 @@ class KeptDrawing {
     // The pictures read back most lately, so that scrolling to and fro
     // does not read them again.
     mutable std::deque<std::pair<std::uint32_t, QImage>> m_readBack;
+    // A batch on its way to the file: its pictures, held until written.
+    struct Writing {
+        std::vector<std::uint32_t> indices;
+        std::vector<QImage> images;
+        qint64 bytes = 0;
+        std::future<bool> written;
+    };
+    std::deque<Writing> m_writing;
+    qint64 m_bytesWriting = 0;
 };
 
 } // namespace oc

@@ -5,10 +5,24 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
 
 using oc::KeptDrawing;
 
 namespace {
+// Each row's picture of its own pattern, at the given device pixel ratio.
+QImage rowPicture(int i, qreal ratio)
+{
+    QImage image(QSize(30, 20) * ratio, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y,
+                                QColor((x * 7 + i * 13) % 256, (y * 11) % 256, (i * 6) % 256));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 QImage render(const KeptDrawing& d, const QRect& area)
 {
     QImage img(area.size(), QImage::Format_RGB32);
@@ -30,6 +44,7 @@ class TestKeptDrawing : public octest::TestCase {
     void nothingAboveTheTopIsKept();
     void picturesMovedOutRepaintAsDrawn_data();
     void picturesMovedOutRepaintAsDrawn();
+    void picturesTheFileRefusesStayInMemory();
 };
 
 void TestKeptDrawing::laterStepsCoverEarlierOnes()
@@ -115,22 +130,22 @@ void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
     const int one = int(std::lround(30 * ratio)) * 3 * int(std::lround(20 * ratio)) + 64;
     small.setMemoryBudget(held * one);
     for (int i = 0; i < count; ++i) {
-        QImage image(QSize(30, 20) * ratio, QImage::Format_RGB888);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixelColor(x, y,
-                                    QColor((x * 7 + i * 13) % 256, (y * 11) % 256, (i * 6) % 256));
-        image.setDevicePixelRatio(ratio);
+        const QImage image = rowPicture(i, ratio);
         for (KeptDrawing* d : {&small, &large}) {
             d->fillBox(QRect(0, i * 25, 60, 25), i % 2 ? Qt::white : Qt::gray);
             d->drawImage(QPoint(2, i * 25 + 2), image);
         }
-        QVERIFY(small.bytesInMemory() <= small.memoryBudget() + 2 * one);
+        // Pictures on their way to the file are still held: one batch at a
+        // time, an eighth of the budget.
+        QVERIFY(small.bytesInMemory() <= small.memoryBudget() * 9 / 8 + 2 * one);
     }
     QCOMPARE(large.spilledCount(), 0);
     QVERIFY(small.spilledCount() >= count - held - 1);
-    // Read back, in any order and again, they are what was drawn.
+    // Read back, in any order and again, they are what was drawn: the last
+    // batch perhaps still on its way, then every one from the file.
     const int end = count * 25;
+    QCOMPARE(render(small, QRect(0, 0, 60, end)), render(large, QRect(0, 0, 60, end)));
+    small.finishWrites();
     for (const QRect& area : {QRect(0, 0, 60, end), QRect(0, end / 2, 60, 100), QRect(0, 0, 60, 60),
                               QRect(0, end - 300, 60, 300)})
         QCOMPARE(render(small, area), render(large, area));
@@ -145,6 +160,34 @@ void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
         small.drawImage(QPoint(0, i * 20), red);
     QVERIFY(small.spilledCount() > 0);
     QCOMPARE(render(small, QRect(0, 0, 30, 200)).pixelColor(5, 185), QColor(Qt::red));
+}
+
+void TestKeptDrawing::picturesTheFileRefusesStayInMemory()
+{
+    // A file size limit makes the scratch file refuse what goes past it, as a
+    // full disk would: the pictures must stay in memory, drawn as they were.
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 1;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &tiny) == 0);
+    KeptDrawing small, large;
+    const int one = 30 * 3 * 20 + 64;
+    small.setMemoryBudget(3 * one);
+    const int count = 40;
+    for (int i = 0; i < count; ++i) {
+        const QImage image = rowPicture(i, 1);
+        for (KeptDrawing* d : {&small, &large})
+            d->drawImage(QPoint(0, i * 20), image);
+    }
+    small.finishWrites();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(small.spilledCount(), 0);
+    QCOMPARE(small.bytesInMemory(), large.bytesInMemory());
+    QCOMPARE(render(small, QRect(0, 0, 30, count * 20)),
+             render(large, QRect(0, 0, 30, count * 20)));
 }
 
 QTEST_MAIN(TestKeptDrawing)
