@@ -2,6 +2,7 @@
 #include "keptdrawing.h"
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,8 @@ QRect KeptDrawing::fillBox(const QRect& box, const QColor& color)
     step.color = color;
     return add(std::move(step));
 }
+
+KeptDrawing::KeptDrawing() : m_writesAside(QThread::idealThreadCount() >= 8) {}
 
 KeptDrawing::~KeptDrawing()
 {
@@ -72,8 +75,6 @@ void KeptDrawing::keepWithinBudget()
     }
     // Once over the budget, the oldest pictures go out together, down to an
     // eighth below it: one write for a few hundred rows rather than one a row.
-    // The write runs on a thread of its own: the interface thread that drew
-    // the rows does not wait for the disk.
     const qint64 target = m_budget - m_budget / 8;
     Writing batch;
     std::vector<ScratchFile::Piece> pieces;
@@ -86,12 +87,16 @@ void KeptDrawing::keepWithinBudget()
         batch.bytes += image.sizeInBytes();
     }
     ScratchFile* file = &m_spillFile;
-    try {
-        batch.written = std::async(std::launch::async, [file, offset = m_spillEnd, pieces] {
-            return file->write(offset, pieces);
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the write happens here.
+    if (m_writesAside) {
+        try {
+            batch.written = std::async(std::launch::async, [file, offset = m_spillEnd, pieces] {
+                return file->write(offset, pieces);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the write happens here.
+        }
+    }
+    if (!batch.written.valid()) {
         std::promise<bool> done;
         done.set_value(m_spillFile.write(m_spillEnd, pieces));
         batch.written = done.get_future();
@@ -104,6 +109,8 @@ void KeptDrawing::keepWithinBudget()
     }
     m_bytesWriting += batch.bytes;
     m_writing.push_back(std::move(batch));
+    // Written in this call: what it held goes at once.
+    settleWrites(false);
 }
 
 void KeptDrawing::finishWrites()

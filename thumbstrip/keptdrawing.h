@@ -25,7 +25,7 @@ namespace oc {
 /// drawn over earlier ones, as they were drawn.
 class KeptDrawing {
   public:
-    KeptDrawing() = default;
+    KeptDrawing();
     ~KeptDrawing();
     KeptDrawing(const KeptDrawing&) = delete;
     KeptDrawing& operator=(const KeptDrawing&) = delete;
@@ -53,11 +53,18 @@ class KeptDrawing {
     /// Pictures beyond this many bytes in memory are moved, oldest drawn
     /// first, to a private temporary file (removed from the folder as soon
     /// as it is made) and read back, as they were, when a repaint needs them.
-    /// If the file cannot be made or written, they stay in memory. The
-    /// writing runs beside the caller, one batch at a time; until a batch is
-    /// in the file its pictures are still held, and drawn from memory.
+    /// If the file cannot be made or written, they stay in memory.
     void setMemoryBudget(qint64 bytes);
     qint64 memoryBudget() const { return m_budget; }
+    /// Whether the writing runs on a thread of its own, one batch at a time
+    /// (until a batch is in the file its pictures are still held, and drawn
+    /// from memory), or in the call that drew the picture. Aside by default
+    /// on a machine of many cores: there the interface thread that draws the
+    /// rows is what bounds them. On a few cores every one is busy decoding
+    /// and the interface thread waits for the pictures, so it writes them in
+    /// that time instead of taking a core from the decodes.
+    void setWritesAside(bool aside) { m_writesAside = aside; }
+    bool writesAside() const { return m_writesAside; }
     /// Bytes of kept pictures in memory: those not moved out, those on their
     /// way to the file, and those read back for the last repaints.
     qint64 bytesInMemory() const;
@@ -104,6 +111,7 @@ class KeptDrawing {
     int m_bottom = 0;
 
     qint64 m_budget = 32 * 1024 * 1024;
+    bool m_writesAside;
     qint64 m_bytesInMemory = 0;
     std::deque<std::uint32_t> m_inMemory; // pictures held, in drawing order
     ScratchFile m_spillFile;

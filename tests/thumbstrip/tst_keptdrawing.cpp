@@ -44,6 +44,7 @@ class TestKeptDrawing : public octest::TestCase {
     void nothingAboveTheTopIsKept();
     void picturesMovedOutRepaintAsDrawn_data();
     void picturesMovedOutRepaintAsDrawn();
+    void picturesTheFileRefusesStayInMemory_data();
     void picturesTheFileRefusesStayInMemory();
 };
 
@@ -113,10 +114,14 @@ void TestKeptDrawing::picturesMovedOutRepaintAsDrawn_data()
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("held");
     QTest::addColumn<int>("count");
-    QTest::newRow("ratio 1") << qreal(1) << 3 << 40;
-    QTest::newRow("ratio 2") << qreal(2) << 3 << 40;
-    // Room for many: they go out several at a time.
-    QTest::newRow("ratio 1, room for 32") << qreal(1) << 32 << 300;
+    QTest::addColumn<bool>("aside");
+    for (const bool aside : {true, false}) {
+        const char* how = aside ? "written aside" : "written in the call";
+        QTest::addRow("ratio 1, %s", how) << qreal(1) << 3 << 40 << aside;
+        QTest::addRow("ratio 2, %s", how) << qreal(2) << 3 << 40 << aside;
+        // Room for many: they go out several at a time.
+        QTest::addRow("ratio 1, room for 32, %s", how) << qreal(1) << 32 << 300 << aside;
+    }
 }
 
 void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
@@ -126,7 +131,9 @@ void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
     QFETCH(qreal, ratio);
     QFETCH(int, held);
     QFETCH(int, count);
+    QFETCH(bool, aside);
     KeptDrawing small, large;
+    small.setWritesAside(aside);
     const int one = int(std::lround(30 * ratio)) * 3 * int(std::lround(20 * ratio)) + 64;
     small.setMemoryBudget(held * one);
     for (int i = 0; i < count; ++i) {
@@ -162,8 +169,16 @@ void TestKeptDrawing::picturesMovedOutRepaintAsDrawn()
     QCOMPARE(render(small, QRect(0, 0, 30, 200)).pixelColor(5, 185), QColor(Qt::red));
 }
 
+void TestKeptDrawing::picturesTheFileRefusesStayInMemory_data()
+{
+    QTest::addColumn<bool>("aside");
+    QTest::newRow("written aside") << true;
+    QTest::newRow("written in the call") << false;
+}
+
 void TestKeptDrawing::picturesTheFileRefusesStayInMemory()
 {
+    QFETCH(bool, aside);
     // A file size limit makes the scratch file refuse what goes past it, as a
     // full disk would: the pictures must stay in memory, drawn as they were.
     rlimit saved{};
@@ -173,6 +188,7 @@ void TestKeptDrawing::picturesTheFileRefusesStayInMemory()
     tiny.rlim_cur = 1;
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &tiny) == 0);
     KeptDrawing small, large;
+    small.setWritesAside(aside);
     const int one = 30 * 3 * 20 + 64;
     small.setMemoryBudget(3 * one);
     const int count = 40;
