@@ -2,7 +2,6 @@
 #include "collation.h"
 #include "filelist.h"
 #include <QLocale>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <unicode/ucol.h>
@@ -75,6 +74,26 @@ Collation& collation()
     return c;
 }
 
+// Writes name's sort key, with its terminating zero, into keys from used on,
+// growing keys as needed; answers where the key ends. A name the library
+// gives no key gets an empty one: it sorts first, by itself.
+size_t appendSortKey(UCollator* collator, const QString& name, std::vector<char>& keys, size_t used)
+{
+    for (;;) {
+        if (keys.size() - used < 64) keys.resize(std::max<size_t>(keys.size() * 2, used + 64));
+        const size_t room = std::min<size_t>(keys.size() - used, INT32_MAX);
+        const int32_t len =
+            ucol_getSortKey(collator, utf16(name), int32_t(name.size()),
+                            reinterpret_cast<uint8_t*>(keys.data() + used), int32_t(room));
+        if (len <= 0) {
+            keys[used] = 0;
+            return used + 1;
+        }
+        if (size_t(len) <= room) return used + size_t(len);
+        keys.resize(std::max(keys.size() * 2, used + size_t(len)));
+    }
+}
+
 } // namespace
 
 QString collationName()
@@ -101,26 +120,8 @@ void collateNames(QStringList& names)
     std::vector<size_t> at(n);
     size_t used = 0;
     for (size_t i = 0; i < n; ++i) {
-        const QString& name = names.at(qsizetype(i));
-        for (;;) {
-            if (keys.size() - used < 64) keys.resize(keys.size() * 2);
-            const size_t room = std::min<size_t>(keys.size() - used, INT32_MAX);
-            const int32_t len =
-                ucol_getSortKey(c.collator, utf16(name), int32_t(name.size()),
-                                reinterpret_cast<uint8_t*>(keys.data() + used), int32_t(room));
-            if (len > 0 && size_t(len) > room) {
-                keys.resize(std::max(keys.size() * 2, used + size_t(len)));
-                continue;
-            }
-            at[i] = used;
-            if (len > 0) {
-                used += size_t(len); // the key's own terminating zero included
-            } else {
-                // No key (the library failed): the name sorts first, by itself.
-                keys[used++] = 0;
-            }
-            break;
-        }
+        at[i] = used;
+        used = appendSortKey(c.collator, names.at(qsizetype(i)), keys, used);
     }
     std::vector<qsizetype> order(n);
     for (size_t i = 0; i < n; ++i)
@@ -147,24 +148,10 @@ bool collatedLess(const QString& a, const QString& b)
     // By the keys, as collateNames sorts: the library's pairwise comparison
     // does not always agree with its keys (numbers in other scripts' digits
     // under some tailorings), and a list must find the rows it sorted.
-    const auto keyOf = [&c](const QString& s, QVarLengthArray<uint8_t, 256>& key) {
-        for (;;) {
-            const int32_t len =
-                ucol_getSortKey(c.collator, utf16(s), int32_t(s.size()), key.data(),
-                                int32_t(std::min<qsizetype>(key.size(), INT32_MAX)));
-            if (len > 0 && len <= key.size()) return;
-            if (len <= 0) {
-                key[0] = 0;
-                return;
-            }
-            key.resize(len);
-        }
-    };
-    QVarLengthArray<uint8_t, 256> ka(256), kb(256);
-    keyOf(a, ka);
-    keyOf(b, kb);
-    const int r = std::strcmp(reinterpret_cast<const char*>(ka.data()),
-                              reinterpret_cast<const char*>(kb.data()));
+    std::vector<char> keys(512);
+    const size_t second = appendSortKey(c.collator, a, keys, 0);
+    appendSortKey(c.collator, b, keys, second);
+    const int r = std::strcmp(keys.data(), keys.data() + second);
     return r != 0 ? r < 0 : a < b;
 }
 
