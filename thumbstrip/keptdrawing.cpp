@@ -55,7 +55,7 @@ void KeptDrawing::setMemoryBudget(qint64 bytes)
 
 qint64 KeptDrawing::bytesInMemory() const
 {
-    qint64 total = m_bytesInMemory + m_bytesWriting;
+    qint64 total = m_bytesInMemory + (m_writing ? m_writing->bytes : 0);
     for (const auto& held : m_readBack)
         total += held.second.sizeInBytes();
     return total;
@@ -107,8 +107,7 @@ void KeptDrawing::keepWithinBudget()
         m_spillEnd += n;
         m_inMemory.pop_front();
     }
-    m_bytesWriting += batch.bytes;
-    m_writing.push_back(std::move(batch));
+    m_writing = std::move(batch);
     // Written in this call: what it held goes at once.
     settleWrites(false);
 }
@@ -120,27 +119,22 @@ void KeptDrawing::finishWrites()
 
 void KeptDrawing::settleWrites(bool wait)
 {
-    for (auto it = m_writing.begin(); it != m_writing.end();) {
-        if (!wait && it->written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            ++it;
-            continue;
-        }
-        Writing& batch = *it;
-        m_bytesWriting -= batch.bytes;
-        if (!batch.written.get()) {
-            // The file refused them (a full disk): they stay in memory, as
-            // they were, and no more go out.
-            m_spillFailed = true;
-            for (std::size_t k = 0; k < batch.indices.size(); ++k) {
-                Step& step = m_steps[batch.indices[k]];
-                step.image = std::move(batch.images[k]);
-                step.spillOffset = -1;
-                m_bytesInMemory += step.image.sizeInBytes();
-                m_inMemory.push_back(batch.indices[k]);
-                --m_spilledCount;
-            }
-        }
-        it = m_writing.erase(it);
+    if (!m_writing) return;
+    if (!wait && m_writing->written.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    Writing batch = std::move(*m_writing);
+    m_writing.reset();
+    if (batch.written.get()) return;
+    // The file refused them (a full disk): they stay in memory, as they were,
+    // and no more go out.
+    m_spillFailed = true;
+    for (std::size_t k = 0; k < batch.indices.size(); ++k) {
+        Step& step = m_steps[batch.indices[k]];
+        step.image = std::move(batch.images[k]);
+        step.spillOffset = -1;
+        m_bytesInMemory += step.image.sizeInBytes();
+        m_inMemory.push_back(batch.indices[k]);
+        --m_spilledCount;
     }
 }
 
@@ -161,9 +155,9 @@ QImage KeptDrawing::readBack(std::uint32_t index) const
     for (auto it = m_readBack.begin(); it != m_readBack.end(); ++it)
         if (it->first == index) return it->second;
     // Not in the file yet: still held by its batch.
-    for (const Writing& batch : m_writing)
-        for (std::size_t k = 0; k < batch.indices.size(); ++k)
-            if (batch.indices[k] == index) return batch.images[k];
+    if (m_writing)
+        for (std::size_t k = 0; k < m_writing->indices.size(); ++k)
+            if (m_writing->indices[k] == index) return m_writing->images[k];
     const Step& step = m_steps[index];
     QImage image(step.spillSize, step.spillFormat);
     if (image.isNull()) return image;

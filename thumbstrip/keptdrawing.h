@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <future>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -102,7 +103,8 @@ class KeptDrawing {
     /// The step's picture now lies at offset in the temporary file.
     void spilled(Step& step, qint64 offset);
     QImage readBack(std::uint32_t index) const;
-    /// Takes in the batches written since; with wait, every one.
+    /// Takes in the batch on its way once it is written; with wait, waits
+    /// for it.
     void settleWrites(bool wait);
 
     static constexpr int kBandHeight = 256;
@@ -121,15 +123,15 @@ class KeptDrawing {
     // The pictures read back most lately, so that scrolling to and fro
     // does not read them again.
     mutable std::deque<std::pair<std::uint32_t, QImage>> m_readBack;
-    // A batch on its way to the file: its pictures, held until written.
+    // The batch on its way to the file (one at a time): its pictures, held
+    // until written.
     struct Writing {
         std::vector<std::uint32_t> indices;
         std::vector<QImage> images;
         qint64 bytes = 0;
         std::future<bool> written;
     };
-    std::deque<Writing> m_writing;
-    qint64 m_bytesWriting = 0;
+    std::optional<Writing> m_writing;
 };
 
 } // namespace oc
